@@ -1,10 +1,11 @@
 #include "archives/PasswordStore.h"
 
 #include "archives/IniText.h"
+#include "archives/WholeFileWriter.h"
 #include "archives/Win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -16,42 +17,46 @@ constexpr qsizetype MaxValue = 2047;
 
 PasswordStore::PasswordStore(const QString& programFolder) : m_path(programFolder + QLatin1StringView(FileName)) {}
 
+namespace {
+
+// The content of the password file when it is what it must be, a plain file of a few lines: a
+// folder, a device or a pipe put in its place, or a file beyond MaxFileSize, is not read at all.
+std::optional<QByteArray> readSmallFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > PasswordStore::MaxFileSize)
+        return std::nullopt;
+    // Read no further than the limit, should the file have grown since its size was taken.
+    QByteArray content = file.read(PasswordStore::MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || content.size() > PasswordStore::MaxFileSize)
+        return std::nullopt;
+    return content;
+}
+
+} // namespace
+
 std::optional<QString> PasswordStore::readStoredText() const
 {
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return QString();
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = readSmallFile(m_path);
+    if (!content)
         return std::nullopt;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return Win1252::trimmed(IniText::value(content, Section, Key).left(MaxValue)).toString();
+    return Win1252::trimmed(IniText::value(*content, Section, Key).left(MaxValue)).toString();
 }
 
 bool PasswordStore::writeStoredText(const QString& text) const
 {
     QByteArray content;
-    QFile existing(m_path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return false;
-        content = existing.readAll();
+    if (QFileInfo::exists(m_path)) {
         // Writing after a failed read would drop the rest of the file.
-        if (existing.error() != QFileDevice::NoError)
+        const std::optional<QByteArray> existing = readSmallFile(m_path);
+        if (!existing)
             return false;
-        existing.close();
+        content = *existing;
     }
-    // The new file replaces the old one only once it is wholly written.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray updated = IniText::setValue(content, Section, Key, text);
-    // QSaveFile::commit() still renames after a failed flush of its buffer (a full disk, a size
-    // limit), which would put an empty or cut file in place of the password: check the flush first.
-    if (file.write(updated) != updated.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The new file replaces the old one only once it is wholly written and on disk.
+    return writeWholeFile(m_path, IniText::setValue(content, Section, Key, text));
 }
