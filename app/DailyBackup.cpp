@@ -85,7 +85,8 @@ QString dayFolder(const QDate& day)
     return QLatin1StringView(FolderName) + u'/' + day.toString(DayFormat);
 }
 
-Outcome run(const QString& dataFolder, const QDate& today, int keptDays)
+Outcome run(const QString& dataFolder, const QDate& today, int keptDays,
+            const std::function<void(qint64 done, qint64 total)>& progress)
 {
     Outcome outcome;
     const QString dayPath = dataFolder + dayFolder(today) + u'/';
@@ -101,6 +102,8 @@ Outcome run(const QString& dataFolder, const QDate& today, int keptDays)
             outcome.copied.append(name);
         else
             outcome.failed.append(name);
+        if (progress)
+            progress(outcome.copied.size() + outcome.failed.size(), fileNames().size());
     }
     // A day whose copies failed keeps the older days: they may be the only good copies left.
     if (outcome.failed.isEmpty())

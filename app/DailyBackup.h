@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The daily copy of the data files. At the first start of a day, before anything is written, the
 // card file, the history file and the password file are copied into Backup/<yyyy-mm-dd>/ of the
 // data folder, and the copies of the last days only are kept. The attachments folder is left out:
@@ -36,6 +38,8 @@ struct Outcome
 // copy is whole or absent; a copy already there is never replaced, so the day keeps the state of
 // its first start. When every copy succeeded, removes the oldest day folders beyond `keptDays`
 // (folders dated after `today` are left alone, and so is anything else in the Backup folder).
-Outcome run(const QString& dataFolder, const QDate& today, int keptDays = KeptDays);
+// `progress` is told the bytes copied and the bytes to copy, from the thread that runs the copy.
+Outcome run(const QString& dataFolder, const QDate& today, int keptDays = KeptDays,
+            const std::function<void(qint64 done, qint64 total)>& progress = {});
 
 } // namespace DailyBackup

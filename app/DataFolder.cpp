@@ -1,5 +1,7 @@
 #include "app/DataFolder.h"
 
+#include "archives/CardFile.h"
+#include "archives/HistoryFile.h"
 #include "archives/IniText.h"
 #include "archives/PasswordStore.h"
 #include "archives/WholeFileWriter.h"
@@ -8,6 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -29,18 +38,30 @@ QString resolved(const QString& path, const QString& home, const QString& base)
     return withSeparator(QDir(base).absoluteFilePath(p));
 }
 
-// The data folder that the configuration file names; empty when it names none.
-QString configured(const QString& configFile)
+// The configuration file's text; empty when there is none. A file that is not a plain file (a
+// pipe, a folder) is not read: the start must never block on it.
+QByteArray configurationText(const QString& configFile)
 {
+    if (!QFileInfo(configFile).isFile())
+        return {};
     QFile file(configFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // The settings editor reads single-byte text; the path itself is UTF-8, as the system's are.
-    const QString value = IniText::value(file.readAll(), QLatin1StringView(DataFolder::ConfigSection),
-                                         QLatin1StringView(DataFolder::ConfigKey));
-    return QString::fromUtf8(value.toLatin1()).trimmed();
+    return file.read(qint64(1) << 20);
 }
 
+// The 1-based number of the line of `content` that holds `rawValue` after its "=", for messages.
+int lineOf(const QByteArray& content, const QString& rawValue)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+        const qsizetype eq = line.indexOf('=');
+        if (eq >= 0 && QString::fromLatin1(line.mid(eq + 1)) == rawValue)
+            return int(i + 1);
+    }
+    return 0;
+}
 QByteArray contentOf(const QString& path, bool* ok)
 {
     QFile file(path);
@@ -59,7 +80,8 @@ StartOptions parseStartOptions(const QStringList& arguments)
     const QCommandLineOption version(u"version"_s);
     const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
     const QCommandLineOption check(u"verifica"_s);
-    parser.addOptions({folder, version, help, check});
+    const QCommandLineOption newArchive(u"nuovo-archivio"_s);
+    parser.addOptions({folder, version, help, check, newArchive});
 
     StartOptions options;
     if (!parser.parse(arguments))
@@ -70,22 +92,54 @@ StartOptions parseStartOptions(const QStringList& arguments)
     options.version = parser.isSet(version);
     options.help = parser.isSet(help);
     options.check = parser.isSet(check);
+    options.newArchive = parser.isSet(newArchive);
     return options;
 }
 
 QString helpText()
 {
-    return u"Uso: ingressario [--cartella CARTELLA] [--verifica] [--version] [--help]\n"
+    return u"Uso: ingressario [--cartella CARTELLA] [--nuovo-archivio] [--verifica] [--version] [--help]\n"
            "\n"
            "  --cartella CARTELLA  la cartella dei dati (schedario, storico, password, copie\n"
            "                       di sicurezza). Predefinita: la cartella del programma per\n"
            "                       la cartella portatile; per il programma installato dal\n"
            "                       pacchetto, la chiave \"cartella\" di /etc/ingressario.conf,\n"
            "                       altrimenti ~/Ingressario.\n"
+           "  --nuovo-archivio     conferma che una cartella dei dati indicata e vuota deve\n"
+           "                       diventare un nuovo archivio (altrimenti il programma lo\n"
+           "                       chiede: una cartella vuota è spesso una condivisione non\n"
+           "                       collegata).\n"
            "  --verifica           avvia il programma fino alla finestra di accesso, scrive\n"
            "                       cosa ha mostrato e termina (per controllare un'installazione).\n"
            "  --version            scrive la versione e termina.\n"
            "  --help               scrive questo aiuto e termina.\n"_s;
+}
+
+ConfiguredFolder configuredFolder(const QByteArray& configuration, const QString& configFile)
+{
+    ConfiguredFolder out;
+    const QString raw = IniText::value(configuration, QLatin1StringView(DataFolder::ConfigSection),
+                                       QLatin1StringView(DataFolder::ConfigKey));
+    if (raw.isNull())
+        return out;
+    // The settings editor reads single-byte text; the path itself is UTF-8, as the system's are.
+    QString value = QString::fromUtf8(raw.toLatin1()).trimmed();
+    // A comment after the value begins at a blank: "/srv/dati#1" keeps its "#".
+    static const QRegularExpression comment(u"\\s[#;].*$"_s);
+    value.remove(comment);
+    value = value.trimmed();
+    if (!value.isEmpty() && (value.front() == u'"' || value.front() == u'\'')) {
+        const QChar quote = value.front();
+        if (value.size() < 2 || value.back() != quote || value.mid(1, value.size() - 2).contains(quote)) {
+            out.error = u"Attenzione: il valore della chiave %1 alla riga %2 di %3 non è valido: %4"_s.arg(
+                QLatin1StringView(DataFolder::ConfigKey), QString::number(lineOf(configuration, raw)),
+                QDir::toNativeSeparators(configFile), raw.trimmed());
+            return out;
+        }
+        value = value.mid(1, value.size() - 2);
+    }
+    out.folder = value;
+    return out;
 }
 
 Placement choose(const Where& where)
@@ -95,32 +149,77 @@ Placement choose(const Where& where)
     placement.installed = QFileInfo::exists(placement.programFolder + QLatin1StringView(MarkerName));
     if (!where.optionFolder.trimmed().isEmpty()) {
         placement.dataFolder = resolved(where.optionFolder, where.home, where.workingFolder);
+        placement.named = true;
     } else if (!placement.installed) {
         placement.dataFolder = placement.programFolder;
     } else {
-        const QString fromConfig = configured(where.configFile);
+        const ConfiguredFolder fromConfig = configuredFolder(configurationText(where.configFile), where.configFile);
+        placement.error = fromConfig.error;
+        placement.named = !fromConfig.folder.isEmpty();
         // The configuration file is IT's, not the operator's: a relative path there is taken
         // from the home folder, never from wherever the program happened to be started.
         placement.dataFolder =
-            resolved(fromConfig.isEmpty() ? QLatin1StringView(DefaultName) : fromConfig, where.home, where.home);
+            resolved(placement.named ? fromConfig.folder : QLatin1StringView(DefaultName), where.home, where.home);
     }
     return placement;
+}
+
+bool holdsNoArchive(const QString& dataFolder)
+{
+    for (const auto* name : {CardFile::FileName, HistoryFile::FileName, PasswordStore::FileName}) {
+        const QFileInfo file(dataFolder + QLatin1StringView(name));
+        if (file.exists() || file.isSymLink())
+            return false;
+    }
+    return true;
+}
+
+QString accessProblem(const QString& dataFolder, bool write)
+{
+    const QByteArray path = QFile::encodeName(dataFolder);
+    struct stat info
+    {
+    };
+    if (::stat(path.constData(), &info) != 0) {
+        // A folder still to be made is no problem yet: making it will tell.
+        return errno == ENOENT || errno == ENOTDIR
+                   ? QString()
+                   : u"non è leggibile (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!S_ISDIR(info.st_mode))
+        return u"non è una cartella"_s;
+    if (::access(path.constData(), R_OK | X_OK) != 0)
+        return u"non è leggibile (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (write && ::access(path.constData(), W_OK) != 0)
+        return u"non è scrivibile (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
 }
 
 Provision provide(const Placement& placement)
 {
     Provision provision;
     provision.usable = QDir().mkpath(placement.dataFolder);
-    if (!provision.usable || QFileInfo(placement.dataFolder) == QFileInfo(placement.programFolder))
+    if (!provision.usable)
         return provision;
+    const bool ownFolder = QFileInfo(placement.dataFolder) == QFileInfo(placement.programFolder);
 
+    // The first-access file, or in a program folder laid out before it had one, the password file
+    // that the program folder itself holds.
     const QString password = QLatin1StringView(PasswordStore::FileName);
-    if (!QFileInfo::exists(placement.dataFolder + password) && QFileInfo::exists(placement.programFolder + password)) {
-        bool read = false;
-        const QByteArray content = contentOf(placement.programFolder + password, &read);
-        if (!read || !writeWholeFile(placement.dataFolder + password, content, placement.dataFolder))
-            provision.failed.append(password);
+    const QFileInfo present(placement.dataFolder + password);
+    if (!present.exists() && !present.isSymLink()) {
+        QString source = placement.programFolder + QLatin1StringView(FirstAccessName);
+        if (!QFileInfo(source).isFile() && !ownFolder)
+            source = placement.programFolder + password;
+        if (QFileInfo(source).isFile()) {
+            bool read = false;
+            const QByteArray content = contentOf(source, &read);
+            if (!read || !writeWholeFile(placement.dataFolder + password, content, placement.dataFolder))
+                provision.failed.append(password);
+        }
     }
+    if (ownFolder)
+        return provision;
 
     const QString guide = QLatin1StringView(GuideName);
     bool read = false;

@@ -22,15 +22,20 @@ inline constexpr auto ConfigKey = "cartella";
 inline constexpr auto DefaultName = "Ingressario";
 // The guide, opened from the data folder by the guide window.
 inline constexpr auto GuideName = "Guida.pdf";
+// The first-access password file as the program folder carries it: copied into a data folder as
+// the password file only while that has none, so that unpacking a new program folder over an old
+// one never resets a changed password.
+inline constexpr auto FirstAccessName = "unins000.iniziale";
 
 // The command line, as the operator or IT may give it.
 struct StartOptions
 {
-    QString folder;       // --cartella DIR, as given
-    bool version = false; // --version
-    bool help = false;    // --help
-    bool check = false;   // --verifica: start up to the login window, report and end
-    QString error;        // an option that is not understood, or a missing value
+    QString folder;          // --cartella DIR, as given
+    bool version = false;    // --version
+    bool help = false;       // --help
+    bool check = false;      // --verifica: start up to the login window, report and end
+    bool newArchive = false; // --nuovo-archivio: an empty data folder is meant to start a new archive
+    QString error;           // an option that is not understood, or a missing value
 };
 StartOptions parseStartOptions(const QStringList& arguments); // arguments[0] is the program
 // The text of --help, in Italian.
@@ -51,8 +56,32 @@ struct Placement
     QString programFolder; // with a trailing separator
     QString dataFolder;    // with a trailing separator; the ProgramFolder of the screens
     bool installed = false;
+    // The data folder was named by --cartella or by the configuration file: a folder that holds
+    // no archive there is more likely a share that did not mount than a new archive.
+    bool named = false;
+    // The configuration file names the folder in a way that cannot be taken (said to the operator).
+    QString error;
 };
 Placement choose(const Where& where);
+
+// The value of the configuration file's `cartella` key as a shell user writes it: blanks around
+// it, a trailing comment (" # ..." or " ; ...") and one pair of quotes around it are taken off. A
+// quote left open, or text after the closing quote, is refused with a text naming the line.
+struct ConfiguredFolder
+{
+    QString folder; // empty when the key is absent or empty
+    QString error;  // why the value cannot be taken
+};
+ConfiguredFolder configuredFolder(const QByteArray& configuration, const QString& configFile);
+
+// Whether the folder holds none of the archive's files (card file, history, password file): an
+// empty mount point, or a folder that does not exist.
+bool holdsNoArchive(const QString& dataFolder);
+
+// Why the folder cannot be used as a data folder, as the operator is told it; empty when it can.
+// `write`: whether writing is checked too (a folder that can be read but not written still shows
+// the data).
+QString accessProblem(const QString& dataFolder, bool write);
 
 struct Provision
 {

@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 #include "app/Startup.h"
 #include "app/WindowSet.h"
+#include "shell/Password.h"
 #include "shell/WaitCursor.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -52,10 +54,12 @@ private:
 class CheckRun : public QObject
 {
 public:
-    CheckRun(QWidget* window, const AppContext& ctx, const QTranslator& translator)
-        : m_ctx(ctx), m_translator(translator)
+    CheckRun(QWidget* window, const AppContext& ctx, const QTranslator& translator, const DayBackup& backup)
+        : m_ctx(ctx), m_translator(translator), m_backup(backup)
     {
         window->installEventFilter(this);
+        // The check ends once the day's backup has ended too, so that what it left can be seen.
+        connect(&backup, &DayBackup::finished, this, [this] { endWhenDone(); });
         // A window that never paints is a start that failed.
         QTimer::singleShot(60000, this, [] {
             print(stderr, u"La finestra di accesso non è stata mostrata.\n"_s);
@@ -74,14 +78,21 @@ protected:
                   u"traduzione: %4\n"_s.arg(QCoreApplication::applicationVersion(), window->windowTitle().trimmed(),
                                             QDir::toNativeSeparators(m_ctx.programFolder),
                                             QDir::toNativeSeparators(m_translator.filePath())));
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            endWhenDone();
         }
         return false;
     }
 
 private:
+    void endWhenDone()
+    {
+        if (m_done && m_backup.isFinished())
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+
     const AppContext& m_ctx;
     const QTranslator& m_translator;
+    const DayBackup& m_backup;
     bool m_done = false;
 };
 
@@ -97,6 +108,10 @@ QStringList argumentsOf(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit (ulimit -f) makes a write fail, which every write here reports, instead
+    // of killing the program mid-save with no word.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // The version and the help need no display: answered before the application exists.
     const DataFolder::StartOptions early = DataFolder::parseStartOptions(argumentsOf(argc, argv));
     if (early.version) {
@@ -135,13 +150,16 @@ int main(int argc, char* argv[])
         ctx.messages = &reported;
         ctx.lockWait = programLockWait(reported);
     }
-    if (!openDataFolder(ctx, placement))
+    if (!openDataFolder(ctx, placement, {.newArchive = options.newArchive, .strict = options.check}))
         return 1;
 
     WindowSet windows(ctx);
+    DayBackup backup(ctx, placement.dataFolder);
+    QObject::connect(&backup, &DayBackup::progress, ctx.frmPassword, &TfrmPassword::showActivity);
     std::unique_ptr<CheckRun> check;
     if (options.check)
-        check = std::make_unique<CheckRun>(windows.mainWindow(), ctx, qtTranslator);
+        check = std::make_unique<CheckRun>(windows.mainWindow(), ctx, qtTranslator, backup);
     windows.mainWindow()->show();
+    backup.start();
     return app.exec();
 }

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -37,13 +42,28 @@ std::optional<QByteArray> readSmallFile(const QString& path)
 
 } // namespace
 
-std::optional<QString> PasswordStore::readStoredText() const
+std::optional<QString> PasswordStore::readStoredText(QString* why) const
 {
-    if (!QFileInfo::exists(m_path))
-        return QString();
+    // Only a file that is surely not there reads as no password: a folder that cannot be searched
+    // (a share mounted for other users, a group not yet taken) hides a file that may well be.
+    struct stat info
+    {
+    };
+    const auto failure = [why](const QString& reason) -> std::optional<QString> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+        return errno == ENOENT ? std::optional<QString>(QString())
+                               : failure(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
+        return failure(u"non è un file regolare"_s);
+    if (info.st_size > MaxFileSize)
+        return failure(u"è troppo grande"_s);
     const std::optional<QByteArray> content = readSmallFile(m_path);
     if (!content)
-        return std::nullopt;
+        return failure(u"non si può leggere"_s);
     return Win1252::trimmed(IniText::value(*content, Section, Key).left(MaxValue)).toString();
 }
 

@@ -16,8 +16,9 @@ public:
 
     // The stored text, trimmed, at most 2047 characters; empty when the file, section or key
     // is absent; nullopt when an existing file cannot be read, is no plain file or is larger than
-    // MaxFileSize.
-    std::optional<QString> readStoredText() const;
+    // MaxFileSize, and when the folder cannot be searched, so that whether the file is there
+    // cannot be told (then `why`, when given, says what is wrong).
+    std::optional<QString> readStoredText(QString* why = nullptr) const;
     // Sets the value, keeping every other byte of the file, and replaces the file only once the new
     // one is whole (WholeFileWriter); false when it cannot be read or written, or is a link.
     bool writeStoredText(const QString& text) const;

@@ -4,6 +4,7 @@
 #include "archives/PasswordStore.h"
 #include "archives/Win1252.h"
 #include "shell/AppContext.h"
+#include "shell/ArchiveMessages.h"
 #include "shell/CommonParts.h"
 #include "shell/Look.h"
 #include "shell/Password.h"
@@ -11,6 +12,7 @@
 #include "shell/SvgPicture.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,8 +161,14 @@ QString TfrmCambiaPassword::refusal(const QString& newPassword)
 void TfrmCambiaPassword::cmdOKClick()
 {
     PasswordStore store(m_ctx.programFolder);
-    const std::optional<QString> stored = store.readStoredText();
-    const std::optional<QString> current = stored ? Crypt::decode(*stored) : std::nullopt;
+    QString why;
+    const std::optional<QString> stored = store.readStoredText(&why);
+    if (!stored) {
+        m_ctx.messages->plain(this,
+                              ArchiveMessages::passwordUnreadable(QDir::toNativeSeparators(m_ctx.programFolder), why));
+        return;
+    }
+    const std::optional<QString> current = Crypt::decode(*stored);
     if (!current) {
         m_ctx.messages->plain(this, ChangeFailure);
         return;

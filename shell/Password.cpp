@@ -4,6 +4,7 @@
 #include "archives/PasswordStore.h"
 #include "archives/Win1252.h"
 #include "shell/AppContext.h"
+#include "shell/ArchiveMessages.h"
 #include "shell/CambiaPassword.h"
 #include "shell/CommonParts.h"
 #include "shell/Look.h"
@@ -12,6 +13,7 @@
 #include "shell/SvgPicture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,11 @@ TfrmPassword::TfrmPassword(AppContext& ctx, QWidget* parent) : QWidget(parent), 
         b->setMinimumSize(96, 30);
     body->addSpacing(6);
     body->addLayout(buttons);
+    lblAttivita = ScreenKit::named(new QLabel(shpSfondo), u"lblAttivita"_s, u"Attività in corso"_s);
+    // Its room is kept when it is empty: a line that comes and goes would move the buttons under
+    // the operator's pointer.
+    lblAttivita->setMinimumHeight(lblAttivita->fontMetrics().height());
+    body->addWidget(lblAttivita);
     column->addWidget(shpSfondo);
 
     cmdOK->setEnabled(false);
@@ -125,6 +132,12 @@ void TfrmPassword::showEvent(QShowEvent* event)
     txtPassword->setFocus(Qt::OtherFocusReason);
 }
 
+void TfrmPassword::showActivity(const QString& text)
+{
+    lblAttivita->setText(text);
+    lblAttivita->setAccessibleDescription(text);
+}
+
 void TfrmPassword::txtPasswordChange()
 {
     cmdOK->setEnabled(!Win1252::trimmed(txtPassword->text()).isEmpty());
@@ -132,8 +145,14 @@ void TfrmPassword::txtPasswordChange()
 
 void TfrmPassword::cmdOKClick()
 {
-    const std::optional<QString> stored = PasswordStore(m_ctx.programFolder).readStoredText();
-    const std::optional<QString> current = stored ? Crypt::decode(*stored) : std::nullopt;
+    QString why;
+    const std::optional<QString> stored = PasswordStore(m_ctx.programFolder).readStoredText(&why);
+    if (!stored) {
+        m_ctx.messages->plain(this,
+                              ArchiveMessages::passwordUnreadable(QDir::toNativeSeparators(m_ctx.programFolder), why));
+        return;
+    }
+    const std::optional<QString> current = Crypt::decode(*stored);
     if (!current) {
         m_ctx.messages->plain(this, ReadFailure);
         return;

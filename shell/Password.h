@@ -30,10 +30,14 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdEsci;
     QPushButton* btnCambiaPassword;
+    // What the program does meanwhile (the day's backup); empty when nothing.
+    QLabel* lblAttivita;
 
     // Shows the window again with an empty password field that has the focus (when the
     // change-password window that it opened closes).
     void comeBack();
+    // Shows `text` under the buttons (empty: nothing is going on).
+    void showActivity(const QString& text);
 
 signals:
     // A correct password was given; the launcher has been shown.

@@ -103,6 +103,18 @@ private slots:
         QTest::newRow("a relative option is taken from the working folder")
             << true << u"dati"_s << QString() << u"work/dati/"_s;
         QTest::newRow("the option with a home") << false << u"~/dati"_s << QString() << u"home/dati/"_s;
+        // As a shell user writes it: quotes around the path, a comment after it.
+        QTest::newRow("installed, a quoted path")
+            << true << QString() << u"[Ingressario]\ncartella = \"/srv/ingressario\"\n"_s << u"/srv/ingressario/"_s;
+        QTest::newRow("installed, a path in single quotes with blanks")
+            << true << QString() << u"[Ingressario]\ncartella='/srv/dati ingressi'\n"_s << u"/srv/dati ingressi/"_s;
+        QTest::newRow("installed, a trailing comment")
+            << true << QString() << u"[Ingressario]\ncartella = /srv/ingressario   # la condivisione\n"_s
+            << u"/srv/ingressario/"_s;
+        QTest::newRow("installed, a quoted path and a comment")
+            << true << QString() << u"[Ingressario]\ncartella = \"/srv/pass\" ; IT\n"_s << u"/srv/pass/"_s;
+        QTest::newRow("installed, a # inside the path is kept")
+            << true << QString() << u"[Ingressario]\ncartella=/srv/sede#2\n"_s << u"/srv/sede#2/"_s;
     }
     void choice()
     {
@@ -127,8 +139,53 @@ private slots:
         const DataFolder::Placement placement = DataFolder::choose(where);
 
         QCOMPARE(placement.installed, installed);
+        QCOMPARE(placement.error, QString());
+        QCOMPARE(placement.named, !expected.startsWith(u"program/"_s) && expected != u"home/Ingressario/"_s);
         QCOMPARE(placement.programFolder, root + u"program/"_s);
         QCOMPARE(placement.dataFolder, expected.startsWith(u'/') ? expected : root + expected);
+    }
+
+    // A value that cannot be taken is refused with the line that holds it, never made a folder.
+    void refusedConfiguration_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a quote left open") << u"# IT\n[Ingressario]\ncartella = \"/srv/ingressario\n"_s << u"3"_s;
+        QTest::newRow("text after the quote") << u"[Ingressario]\r\n\r\ncartella = \"/srv/a\" /srv/b\r\n"_s << u"3"_s;
+        QTest::newRow("mixed quotes") << u"[Ingressario]\ncartella='/srv/a\"\n"_s << u"2"_s;
+    }
+    void refusedConfiguration()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        write(dir.filePath(u"program/ingressario.installato"_s), "installed");
+        write(dir.filePath(u"ingressario.conf"_s), config.toUtf8());
+        DataFolder::Where where;
+        where.programFolder = dir.filePath(u"program"_s);
+        where.configFile = dir.filePath(u"ingressario.conf"_s);
+        where.home = dir.filePath(u"home"_s);
+        where.workingFolder = dir.path();
+        const DataFolder::Placement placement = DataFolder::choose(where);
+        QVERIFY2(placement.error.startsWith(u"Attenzione: il valore della chiave cartella alla riga "_s + line +
+                                            u" di "_s + where.configFile + u" non è valido: "_s),
+                 qPrintable(placement.error));
+    }
+
+    // A folder that holds none of the archive's files is what an unmounted share looks like.
+    void emptyArchive()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.path() + u'/';
+        QVERIFY(DataFolder::holdsNoArchive(data + u"missing/"_s));
+        write(data + u"Guida.pdf"_s, "%PDF");
+        QVERIFY(QDir().mkpath(data + u"Backup"_s));
+        QVERIFY(DataFolder::holdsNoArchive(data));
+        for (const QString& name : {u"Schedario_Pass.pro"_s, u"Storico_Operazioni.pro"_s, u"unins000.dll"_s}) {
+            QTemporaryDir one;
+            QVERIFY(QFile::link(u"/nonexistent"_s, one.filePath(name)));
+            QVERIFY2(!DataFolder::holdsNoArchive(one.path() + u'/'), qPrintable(name));
+        }
     }
 
     // A data folder of its own gets the first-access password file only while it has none, and
@@ -138,9 +195,9 @@ private slots:
         QTemporaryDir dir;
         const QString program = dir.filePath(u"opt/ingressario/"_s);
         const QString data = dir.filePath(u"home/Ingressario/"_s);
-        write(program + u"unins000.dll"_s, "[Accesso]\r\nPassword=first\r\n");
+        write(program + u"unins000.iniziale"_s, "[Accesso]\r\nPassword=first\r\n");
         write(program + u"Guida.pdf"_s, "%PDF guide 1.0");
-        const DataFolder::Placement placement{program, data, true};
+        const DataFolder::Placement placement{program, data, true, false, {}};
 
         DataFolder::Provision provision = DataFolder::provide(placement);
         QVERIFY(provision.usable);
@@ -159,14 +216,26 @@ private slots:
                  (QStringList{u"Guida.pdf"_s, u"unins000.dll"_s}));
     }
 
+    // The portable folder carries the first-access file under its own name: a new program folder
+    // unpacked over an old one leaves the changed password as it is.
     void provisionOfThePortableFolder()
     {
         QTemporaryDir dir;
         const QString program = dir.path() + u'/';
         write(program + u"Guida.pdf"_s, "%PDF");
-        const DataFolder::Provision provision = DataFolder::provide({program, program, false});
+        write(program + u"unins000.iniziale"_s, "[Accesso]\r\nValore=first\r\n");
+        DataFolder::Provision provision = DataFolder::provide({program, program, false, false, {}});
         QVERIFY(provision.usable);
-        QCOMPARE(QDir(program).entryList(QDir::Files | QDir::Hidden), QStringList{u"Guida.pdf"_s});
+        QCOMPARE(provision.failed, QStringList());
+        QCOMPARE(contentOf(program + u"unins000.dll"_s), "[Accesso]\r\nValore=first\r\n");
+
+        write(program + u"unins000.dll"_s, "[Accesso]\r\nValore=changed\r\n");
+        write(program + u"unins000.iniziale"_s, "[Accesso]\r\nValore=first, new release\r\n");
+        provision = DataFolder::provide({program, program, false, false, {}});
+        QCOMPARE(provision.failed, QStringList());
+        QCOMPARE(contentOf(program + u"unins000.dll"_s), "[Accesso]\r\nValore=changed\r\n");
+        QCOMPARE(QDir(program).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{u"Guida.pdf"_s, u"unins000.dll"_s, u"unins000.iniziale"_s}));
     }
 
     // A data folder that cannot be made (a file is in its way) is not usable.
@@ -175,7 +244,7 @@ private slots:
         QTemporaryDir dir;
         write(dir.filePath(u"srv"_s), "a file, not a folder");
         const DataFolder::Provision provision =
-            DataFolder::provide({dir.path() + u'/', dir.filePath(u"srv/ingressario/"_s), true});
+            DataFolder::provide({dir.path() + u'/', dir.filePath(u"srv/ingressario/"_s), true, false, {}});
         QVERIFY(!provision.usable);
     }
 };

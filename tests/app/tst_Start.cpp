@@ -11,7 +11,14 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +85,35 @@ const QString Program = QStringLiteral(INGRESSARIO_PROGRAM);
 const QString PasswordFile = QFileInfo(Program).absolutePath() + u"/unins000.dll"_s;
 const QString Shown = u"finestra di accesso \"Ingressario - Accesso\" mostrata"_s;
 
+// Runs the day's backup as the program does, behind its windows, up to its end; the progress texts
+// it told, in order.
+QStringList backUp(TestContext& t)
+{
+    DayBackup backup(t.ctx, t.ctx.programFolder);
+    QStringList told;
+    QObject::connect(&backup, &DayBackup::progress, [&told](const QString& text) { told << text; });
+    QSignalSpy finished(&backup, &DayBackup::finished);
+    backup.start();
+    if (!finished.wait(60000))
+        told << u"(no end)"_s;
+    return told;
+}
+
+// The program as a user without root's rights runs it (nobody), when the test runs as root;
+// nothing when it cannot be done here.
+std::optional<Run> runAsNobody(const QStringList& arguments)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+        return std::nullopt;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"XDG_RUNTIME_DIR"_s);
+    environment.insert(u"HOME"_s, u"/nonexistent"_s);
+    return runProgram(u"setpriv"_s,
+                      QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, Program} +
+                          arguments,
+                      environment);
+}
+
 } // namespace
 
 class tst_Start : public QObject
@@ -85,17 +121,21 @@ class tst_Start : public QObject
     Q_OBJECT
 
 private slots:
-    // A start on a day with no backup makes one before anything else; a second start that day
-    // makes none, and says nothing either time.
+    // A start on a day with no backup makes one behind the login window, telling its progress; a
+    // second start that day makes none, and says nothing either time.
     void backupOnceADay()
     {
         TestContext t;
         const QString data = t.ctx.programFolder;
         QVERIFY(QFile::copy(fixture(u"Schedario_Pass.pro"_s), data + u"Schedario_Pass.pro"_s));
         QVERIFY(QFile::copy(fixture(u"unins000.dll"_s), data + u"unins000.dll"_s));
-        const DataFolder::Placement placement{data, data, false};
+        const DataFolder::Placement placement{data, data, false, false, {}};
 
         QVERIFY(openDataFolder(t.ctx, placement));
+        QVERIFY(!QFileInfo::exists(data + u"Backup"_s));
+        const QStringList told = backUp(t);
+        QVERIFY2(!told.isEmpty() && told.last().isEmpty(), qPrintable(told.join(u'|')));
+        QVERIFY2(told.first().startsWith(u"Copia di sicurezza del giorno: "_s), qPrintable(told.join(u'|')));
         QCOMPARE(t.messages.texts(), QStringList());
         const QString today = data + u"Backup/2025-03-07/"_s;
         QCOMPARE(QDir(today).entryList(QDir::Files), (QStringList{u"Schedario_Pass.pro"_s, u"unins000.dll"_s}));
@@ -105,11 +145,13 @@ private slots:
         const QStringList before = tree(data + u"Backup"_s);
         t.clock.moment = t.clock.moment.addSecs(8 * 3600);
         QVERIFY(openDataFolder(t.ctx, placement));
+        backUp(t);
         QCOMPARE(tree(data + u"Backup"_s), before);
         QCOMPARE(t.messages.texts(), QStringList());
 
         t.clock.moment = t.clock.moment.addDays(1);
         QVERIFY(openDataFolder(t.ctx, placement));
+        backUp(t);
         QCOMPARE(contentOf(data + u"Backup/2025-03-08/Schedario_Pass.pro"_s), "changed after the first start");
     }
 
@@ -122,7 +164,9 @@ private slots:
         write(data + u"Storico_Operazioni.pro"_s, "history");
         write(data + u"Backup"_s, "a file in the way");
 
-        QVERIFY(openDataFolder(t.ctx, {data, data, false}));
+        QVERIFY(openDataFolder(t.ctx, {data, data, false, false, {}}));
+        QCOMPARE(t.messages.calls.size(), 0);
+        backUp(t);
         QCOMPARE(t.messages.calls.size(), 1);
         QCOMPARE(t.messages.calls[0].kind, MessageCall::Warning);
         QCOMPARE(t.messages.calls[0].text,
@@ -140,7 +184,7 @@ private slots:
         write(t.ctx.programFolder + u"srv"_s, "a file, not a folder");
         const QString data = t.ctx.programFolder + u"srv/ingressario/"_s;
 
-        QVERIFY(!openDataFolder(t.ctx, {t.ctx.programFolder, data, true}));
+        QVERIFY(!openDataFolder(t.ctx, {t.ctx.programFolder, data, true, false, {}}));
         QCOMPARE(t.messages.calls.size(), 1);
         QCOMPARE(t.messages.calls[0].kind, MessageCall::Error);
         QVERIFY(t.messages.calls[0].text.startsWith(u"Attenzione: non è possibile creare la cartella dei dati "_s +
@@ -187,7 +231,7 @@ private slots:
         QTemporaryDir dir;
         const QString data = dir.filePath(u"dati"_s);
         const QDate before = QDate::currentDate();
-        const Run first = runProgram(Program, {u"--verifica"_s, u"--cartella"_s, data});
+        const Run first = runProgram(Program, {u"--verifica"_s, u"--nuovo-archivio"_s, u"--cartella"_s, data});
         const QDate after = QDate::currentDate();
         QCOMPARE(first.exitCode, 0);
         QVERIFY2(first.out.contains(Shown), qPrintable(first.out + first.err));
@@ -221,6 +265,92 @@ private slots:
         QVERIFY(run.out.contains(Shown));
         QVERIFY2(run.err.contains(u"copia di sicurezza di oggi dei file: Schedario_Pass.pro, unins000.dll"_s),
                  qPrintable(run.err));
+    }
+
+    // A named data folder that holds no archive (an empty mount point) is taken only when the
+    // operator says a new archive is meant; answered No, nothing is written into it.
+    void emptyNamedFolder_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("newArchive");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("named, answered No") << true << false << false << true << false;
+        QTest::newRow("named, answered Yes") << true << false << true << true << true;
+        QTest::newRow("named, a new archive asked for at the start") << true << true << false << false << true;
+        QTest::newRow("the portable folder or the home's") << false << false << false << false << true;
+    }
+    void emptyNamedFolder()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, newArchive);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, taken);
+        TestContext t;
+        const QString program = t.ctx.programFolder + u"opt/"_s;
+        write(program + u"unins000.iniziale"_s, "[Accesso]\r\nValore=x\r\n");
+        const QString data = t.ctx.programFolder + u"mnt/share/"_s;
+        QVERIFY(QDir().mkpath(data));
+        DataFolder::Placement placement{program, data, true, false, {}};
+        placement.named = named;
+        t.messages.answers.enqueue(answer);
+
+        QCOMPARE(openDataFolder(t.ctx, placement, {.newArchive = newArchive}), taken);
+        QCOMPARE(t.messages.calls.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(t.messages.calls[0].kind, MessageCall::Question);
+            QVERIFY(t.messages.calls[0].noPreselected);
+            QVERIFY2(t.messages.calls[0].text.startsWith(u"La cartella dei dati "_s + data +
+                                                         u" è vuota: la condivisione è collegata?\r\n\r\n"_s),
+                     qPrintable(t.messages.calls[0].text));
+        }
+        QCOMPARE(QFileInfo::exists(data + u"unins000.dll"_s), taken);
+        if (!taken)
+            QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The check run fails on an empty named folder unless a new archive is asked for, and leaves
+    // the folder empty.
+    void checkRunRefusesAnEmptyFolder()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"condivisione"_s);
+        QVERIFY(QDir().mkpath(data));
+        const Run run = runProgram(Program, {u"--verifica"_s, u"--cartella"_s, data});
+        QVERIFY2(run.exitCode != 0, qPrintable(run.out + run.err));
+        QVERIFY2(run.err.contains(u"La cartella dei dati "_s + data + u"/ è vuota: la condivisione è collegata?"_s),
+                 qPrintable(run.err));
+        QVERIFY(!run.out.contains(Shown));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // A folder the user cannot read or write fails the check run, naming what is wrong; never a
+    // start that then says "password errata".
+    void checkRunOnAFolderThatCannotBeUsed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not readable") << 0700 << u"non è leggibile"_s;
+        QTest::newRow("not writable") << 0755 << u"non è scrivibile"_s;
+    }
+    void checkRunOnAFolderThatCannotBeUsed()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        const QString data = dir.filePath(u"dati"_s);
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::copy(PasswordFile, data + u"/unins000.dll"_s));
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), mode_t(mode)) == 0);
+        const std::optional<Run> run = runAsNobody({u"--verifica"_s, u"--cartella"_s, data});
+        if (!run)
+            QSKIP("needs root and setpriv to run the program as another user");
+        QVERIFY2(run->exitCode > 0, qPrintable(run->out + run->err));
+        QVERIFY2(run->err.contains(u"la cartella dei dati "_s + data + u"/ "_s + told), qPrintable(run->err));
+        QVERIFY(!run->err.contains(u"password errata"_s));
     }
 
     // A copied program folder keeps its data beside the executable and speaks Italian through the

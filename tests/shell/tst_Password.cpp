@@ -3,6 +3,7 @@
 
 #include "archives/Crypt.h"
 #include "archives/IniText.h"
+#include "shell/ArchiveMessages.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
 #include "shell/SvgPicture.h"
@@ -108,6 +109,7 @@ private slots:
     void okNeedsATypedPassword();
     void loginReadingFailure_data();
     void loginReadingFailure();
+    void loginOnAFolderThatCannotBeSearched();
     void firstAccessFiles_data();
     void firstAccessFiles();
     void loginLooksAndOrder();
@@ -205,9 +207,10 @@ void TestPassword::loginReadingFailure_data()
     QTest::newRow("pair beyond F") << QByteArray("[Accesso]\r\nValore=5A61ZZC7\r\n") << false << ReadFailure
                                    << qint64(0);
     QTest::newRow("sign in a pair") << QByteArray("[Accesso]\nValore=+1\n") << false << ReadFailure << qint64(0);
-    QTest::newRow("file is a folder") << QByteArray() << true << ReadFailure << qint64(0);
+    // A file that is no password file at all is said to be unreadable, and why.
+    QTest::newRow("file is a folder") << QByteArray() << true << u"non è un file regolare"_s << qint64(0);
     // A settings file of 1.5 GiB is none: it is not read at all.
-    QTest::newRow("1.5 GiB") << withStored(u"VELOCIPEDARIUM"_s) << false << ReadFailure << (qint64(3) << 29);
+    QTest::newRow("1.5 GiB") << withStored(u"VELOCIPEDARIUM"_s) << false << u"è troppo grande"_s << (qint64(3) << 29);
     // No file, or no entry, is no failure: the empty stored password matches nothing.
     QTest::newRow("no file") << QByteArray() << false << WrongPassword << qint64(0);
     QTest::newRow("other section only") << QByteArray("[Altro]\nValore=5A61\n") << false << WrongPassword << qint64(0);
@@ -230,12 +233,39 @@ void TestPassword::loginReadingFailure()
     QVERIFY(run.showLogin());
     QTest::keyClicks(run.login.txtPassword, u"velocipedarium"_s);
     QTest::mouseClick(run.login.cmdOK, Qt::LeftButton);
+    // A short text stands for the reason of a file that cannot be read.
+    if (!message.startsWith(u"Attenzione"_s))
+        message = ArchiveMessages::passwordUnreadable(run.t.ctx.programFolder, message);
     QCOMPARE(run.t.messages.texts(), QStringList{message});
     QCOMPARE(run.loggedIn.count(), 0);
     QVERIFY(run.login.isVisible());
     // A reading failure leaves the window as it was, the typed text included.
-    if (message == ReadFailure)
+    if (message != WrongPassword)
         QCOMPARE(run.login.txtPassword->text(), u"velocipedarium"_s);
+}
+
+// A folder whose entries cannot be looked up (not mounted for this user, a group not yet taken)
+// hides the password file: that is said, naming the folder, never "password errata". Root may
+// search any folder: a path through a plain file stands for it here.
+void TestPassword::loginOnAFolderThatCannotBeSearched()
+{
+    Run run(withStored(u"VELOCIPEDARIUM"_s));
+    const QString blocked = run.t.ctx.programFolder + u"not a folder"_s;
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    run.t.ctx.programFolder = blocked + u'/';
+    QVERIFY(run.showLogin());
+    QTest::keyClicks(run.login.txtPassword, u"velocipedarium"_s);
+    QTest::keyClick(run.login.txtPassword, Qt::Key_Return);
+    QCOMPARE(run.t.messages.calls.size(), 1);
+    const QString text = run.t.messages.calls[0].text;
+    QVERIFY2(
+        text.startsWith(u"Attenzione: il file della password non è leggibile: "_s + blocked + u"/unins000.dll ("_s),
+        qPrintable(text));
+    QVERIFY(text.contains(u"Controllare che la cartella dei dati "_s + blocked + u"/ sia collegata"_s));
+    QCOMPARE(run.loggedIn.count(), 0);
+    QCOMPARE(run.login.txtPassword->text(), u"velocipedarium"_s);
 }
 
 void TestPassword::firstAccessFiles_data()
