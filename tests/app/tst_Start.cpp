@@ -15,9 +15,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -66,10 +69,13 @@ struct Run
 
 // The built program, with the test's environment (offscreen) unless `environment` is given.
 Run runProgram(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               const std::function<void()>& inTheChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (inTheChild)
+        process.setChildProcessModifier(inTheChild);
     process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -351,6 +357,30 @@ private slots:
         QVERIFY2(run->exitCode > 0, qPrintable(run->out + run->err));
         QVERIFY2(run->err.contains(u"la cartella dei dati "_s + data + u"/ "_s + told), qPrintable(run->err));
         QVERIFY(!run->err.contains(u"password errata"_s));
+    }
+
+    // A limit on the size of files (ulimit -f) makes the writes that pass it fail, and the program
+    // says so; it is not killed at the start without a word.
+    void startUnderAFileSizeLimit()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"dati"_s);
+        const Run run = runProgram(Program, {u"--verifica"_s, u"--nuovo-archivio"_s, u"--cartella"_s, data},
+                                   QProcessEnvironment::systemEnvironment(), [] {
+                                       // As the shell leaves it: the signal at its default, ending the process.
+                                       std::signal(SIGXFSZ, SIG_DFL);
+                                       struct rlimit limit
+                                       {
+                                       };
+                                       ::getrlimit(RLIMIT_FSIZE, &limit);
+                                       limit.rlim_cur = 4096;
+                                       ::setrlimit(RLIMIT_FSIZE, &limit);
+                                   });
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(Shown), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"non è stato possibile copiare nella cartella dei dati i file: Guida.pdf"_s),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(data + u"/Guida.pdf"_s));
     }
 
     // A copied program folder keeps its data beside the executable and speaks Italian through the
