@@ -41,7 +41,8 @@ void DesktopSeams::install(AppContext& ctx, const QString& programFolder)
     ctx.printers = &printers;
     ctx.clock = &clock;
     ctx.historyIndex = &historyIndex;
-    ctx.lockWait = programLockWait(messages);
+    ctx.lockGaveUp = std::make_shared<bool>(false);
+    ctx.lockWait = programLockWait(messages, LockWait{}.limit, ctx.lockGaveUp);
 }
 
 bool openDataFolder(AppContext& ctx, const DataFolder::Placement& placement, FolderChecks checks)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTranslator>
 
@@ -145,10 +146,11 @@ int main(int argc, char* argv[])
     DesktopSeams seams;
     AppContext ctx;
     seams.install(ctx, placement.dataFolder);
+    ctx.dataBesideProgram = QFileInfo(placement.dataFolder) == QFileInfo(placement.programFolder);
     ReportedMessages reported;
     if (options.check) {
         ctx.messages = &reported;
-        ctx.lockWait = programLockWait(reported);
+        ctx.lockWait = programLockWait(reported, LockWait{}.limit, ctx.lockGaveUp);
     }
     if (!openDataFolder(ctx, placement, {.newArchive = options.newArchive, .strict = options.check}))
         return 1;

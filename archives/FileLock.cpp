@@ -42,6 +42,8 @@ FileLock::FileLock(QFile& file, const LockWait& wait) : m_file(file)
         }
         if (wait.waiting)
             wait.waiting(false);
+        if (attempt == Attempt::Busy && wait.gaveUp)
+            wait.gaveUp();
     }
     // The write will go ahead unlocked: the screens warn that other workstations may overwrite it.
     if (m_unsupported && wait.unlocked)

@@ -19,6 +19,9 @@ struct LockWait
     // that the screens can warn that other workstations may overwrite it; told at every such
     // write (the screens decide how often to say it).
     std::function<void()> unlocked;
+    // Told when the wait ran out while another workstation still held the lock: the write does
+    // not go ahead, and the screens can say why.
+    std::function<void()> gaveUp;
 };
 
 // Advisory whole-file write lock held on an open data file (fcntl record lock on POSIX,

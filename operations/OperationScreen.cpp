@@ -433,7 +433,7 @@ void OperationScreen::btnApplicaClick()
         return written.has_value();
     });
     if (!written) {
-        m_ctx.messages->notice(this, NoticeKind::Error, ArchiveMessages::CardFileAccess);
+        m_ctx.messages->notice(this, NoticeKind::Error, ArchiveMessages::cardFileAccess(m_ctx));
         return;
     }
     if (!*written) {

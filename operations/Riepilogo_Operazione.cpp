@@ -163,8 +163,8 @@ void TfrmRiepilogo_Operazione::btnOKClick()
     if (!position) {
         // After a wait for another workstation's lock, that workstation is the likely reason.
         m_ctx.messages->notice(this, NoticeKind::Warning,
-                               HistoryNotWritten + (waitedForLock ? LockReason : ArchiveMessages::WriteAccessReason) +
-                                   TryAgain);
+                               HistoryNotWritten +
+                                   (waitedForLock ? LockReason : ArchiveMessages::writeAccessReason(m_ctx)) + TryAgain);
         btnChiudi->show();
         return;
     }

@@ -307,7 +307,13 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
     if (copyIntoFolder(source, name) == Copy::Failed) {
         // The slot does not name a file that did not arrive: it keeps what it had.
         s->txtFile->setText(previous);
-        m_ctx.messages->notice(this, NoticeKind::Warning, CopyFailure);
+        m_ctx.messages->notice(
+            this, NoticeKind::Warning,
+            m_ctx.dataBesideProgram
+                ? CopyFailure
+                : QString(CopyFailure)
+                      .replace(u"cartella di installazione del programma"_s,
+                               u"cartella dei dati "_s + QDir::toNativeSeparators(m_ctx.programFolder)));
     }
     txtFileChange(slot); // the file may have arrived in the folder
 }

@@ -520,7 +520,7 @@ void TfrmSchedario_Chiavi::warning(const QString& text)
 
 void TfrmSchedario_Chiavi::accessError()
 {
-    m_ctx.messages->notice(this, NoticeKind::Error, ArchiveMessages::CardFileAccess);
+    m_ctx.messages->notice(this, NoticeKind::Error, ArchiveMessages::cardFileAccess(m_ctx));
 }
 
 // ---- Navigation ----------------------------------------------------------------------------------

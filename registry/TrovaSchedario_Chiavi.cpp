@@ -319,7 +319,7 @@ void TfrmTrovaSchedario_Chiavi::btnCercaClick()
     if (!ok) {
         // The filters stay for another try; the waiting text would otherwise stay on for good.
         ScreenKit::hideWaiting(lblAttendere);
-        m_ctx.messages->plain(this, ArchiveMessages::CardFileAccess);
+        m_ctx.messages->plain(this, ArchiveMessages::cardFileAccess(m_ctx));
         return;
     }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class TfrmPassword;
 class TfrmAvvio;
 class TfrmCambiaPassword;
@@ -26,6 +28,11 @@ struct AppContext
     Clock* clock = nullptr;
     // How the writes of the data files wait while another workstation holds a file's lock.
     LockWait lockWait;
+    // Set when a write of the program gave up waiting for another workstation's lock (see
+    // programLockWait), until the failure message asks.
+    std::shared_ptr<bool> lockGaveUp;
+    // The data folder is the program's own folder (the portable layout), not one named elsewhere.
+    bool dataBesideProgram = true;
     // What the history queries of the run learnt of the history file, shared by the history
     // windows; without it every query reads the whole file.
     HistoryQuery::Index* historyIndex = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archives/PasswordStore.h"
+#include "shell/AppContext.h"
 
 #include <QString>
 
@@ -15,6 +16,18 @@ inline const QString WriteAccessReason =
 // change cards show it (the kind is each screen's: the card editor shows it as an error).
 inline const QString CardFileAccess =
     QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r") + WriteAccessReason;
+
+// Another workstation held the data file's lock for longer than a write waits.
+inline const QString LockHeldElsewhere =
+    QStringLiteral("Un'altra postazione sta salvando nello stesso archivio: attendere qualche istante e riprovare.");
+
+// What the operator can check when a data file of ctx's data folder cannot be written: the text
+// above where the data lie beside the program, else the data folder by its name.
+QString writeAccessReason(const AppContext& ctx);
+
+// The card file access message as this failure calls for it: a lock that another workstation
+// held too long says so (once: asking clears it); otherwise the write-access reason.
+QString cardFileAccess(const AppContext& ctx);
 
 // The data folder offers no file locks (some network shares): the writes go ahead unlocked, which
 // is safe for one workstation only. A warning, once per run.

@@ -24,9 +24,17 @@ LockWait waitCursorLockWait(std::chrono::milliseconds limit)
     return wait;
 }
 
-LockWait programLockWait(Messages& messages, std::chrono::milliseconds limit)
+LockWait programLockWait(Messages& messages, std::chrono::milliseconds limit, std::shared_ptr<bool> gaveUp)
 {
     LockWait wait = waitCursorLockWait(limit);
+    if (gaveUp) {
+        wait.waiting = [gaveUp, shown = wait.waiting](bool waiting) {
+            if (waiting)
+                *gaveUp = false;
+            shown(waiting);
+        };
+        wait.gaveUp = [gaveUp] { *gaveUp = true; };
+    }
     // Shared by every copy: the screens each hold one.
     auto warned = std::make_shared<bool>(false);
     // Said before the write goes ahead, over the window the operator is working in.

@@ -571,7 +571,9 @@ private slots:
         const QString position = e.position();
         const QByteArray before = e.fileBytes();
 
-        e.t.ctx.lockWait = waitCursorLockWait(std::chrono::milliseconds(300));
+        // As the program waits: a wait that runs out is told to the message, which names its cause.
+        e.t.ctx.lockGaveUp = std::make_shared<bool>(false);
+        e.t.ctx.lockWait = programLockWait(e.t.messages, std::chrono::milliseconds(300), e.t.ctx.lockGaveUp);
         QList<int> cursorWhileWaiting;
         const auto showWaiting = e.t.ctx.lockWait.waiting;
         e.t.ctx.lockWait.waiting = [&](bool waiting) {
@@ -589,7 +591,9 @@ private slots:
         QCOMPARE(cursorWhileWaiting, QList<int>{Qt::WaitCursor});
         QCOMPARE(e.t.messages.calls.size(), 1);
         QCOMPARE(e.t.messages.calls[0].kind, MessageCall::Error);
-        QCOMPARE(e.t.messages.calls[0].text, ArchiveMessages::CardFileAccess);
+        QCOMPARE(e.t.messages.calls[0].text,
+                 u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                 u"Un'altra postazione sta salvando nello stesso archivio: attendere qualche istante e riprovare."_s);
         QVERIFY(cursorBackForTheMessage);
         QCOMPARE(e.fileBytes(), before);
         QCOMPARE(e.shown(), typed);
@@ -623,6 +627,16 @@ private slots:
         QCOMPARE(e.t.messages.texts(), QStringList{ArchiveMessages::CardFileAccess});
         QCOMPARE(e.position(), QString());
         QCOMPARE(e.w.heldCard().PersonaRit, QString());
+
+        // A data folder named elsewhere (the share) is named, not the program's folder.
+        e.t.messages.calls.clear();
+        e.t.ctx.dataBesideProgram = false;
+        e.typeCard();
+        e.click(u"cmdSalva"_s);
+        QCOMPARE(e.t.messages.texts(),
+                 QStringList{u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                             u"Accertarsi di possedere i privilegi di scrittura nella cartella dei dati "_s +
+                             e.t.ctx.programFolder + u" e che vi sia spazio libero."_s});
     }
 
     // A return registered from another workstation after the card was shown here is not undone by
