@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <clocale>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,42 @@ struct Cell
     QString text;
 };
 
+// The library formats the numbers it writes into the XML (column widths, page margins) with the C
+// library's printf, which follows the locale: on an Italian desktop "35,7109375", which strict
+// readers refuse. While one of these lives, the calling thread formats numbers in the C locale, its
+// other categories as they were; other threads (the windows) are not touched.
+class CNumbersOnThisThread
+{
+public:
+    CNumbersOnThisThread()
+    {
+        const locale_t base = duplocale(uselocale(locale_t(0)));
+        if (base == locale_t(0))
+            return;
+        m_numbers = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (m_numbers == locale_t(0)) {
+            freelocale(base);
+            return;
+        }
+        m_previous = uselocale(m_numbers);
+    }
+    ~CNumbersOnThisThread()
+    {
+        if (m_numbers != locale_t(0)) {
+            uselocale(m_previous);
+            freelocale(m_numbers);
+        }
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+    bool isActive() const { return m_numbers != locale_t(0); }
+
+private:
+    locale_t m_numbers = locale_t(0);
+    locale_t m_previous = locale_t(0);
+};
+
 // Closes (and so frees) the workbook in every case; only a close that wrote the file counts.
 class Workbook
 {
@@ -131,6 +168,10 @@ bool writeSheet(const QString& path, const QString& sheetName, const QList<Heade
 {
     // The header row and every data row must fit in the worksheet.
     if (rowCount >= qint64(LXW_ROW_MAX) || headers.size() > LXW_COL_MAX)
+        return false;
+    // Declared before the workbook: the numbers keep the C locale until it is closed.
+    const CNumbersOnThisThread numbers;
+    if (!numbers.isActive())
         return false;
     Workbook book(path);
     if (!book.get())

@@ -20,7 +20,8 @@ namespace Spreadsheet {
 // temporary name and puts the file in place itself). The library's own temporary files go into the
 // folder of `path` (the staging folder), never the system's temporary folder, and are gone when it
 // returns. Every step is checked, and the finished file is read back (isWholeWorkbook) before it
-// counts as written. False when anything failed; what is at `path` is then of no use.
+// counts as written. False when anything failed; what is at `path` is then of no use. Numbers go
+// into the file as the C locale writes them, whatever the desktop's locale.
 bool writeWorkbook(const QString& path, const QString& sheetName, const QList<HeaderCell>& headers, qint64 rowCount,
                    const std::function<QString(qint64 row, int cell)>& cellText);
 

@@ -32,6 +32,9 @@ if [ "${1:-}" = test ]; then
         clang-format
         # LibreOffice, headless, reads the exported .xlsx back
         libreoffice-calc-nogui
+        # the Italian locale the end-to-end tests run the program under, as a reception's desktop
+        # does (numbers written into files must not follow it)
+        locales
     )
 fi
 
@@ -39,14 +42,26 @@ missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+# The tests' it_IT.UTF-8, generated once.
+needLocale=false
+if [ "${1:-}" = test ] && ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then
+    needLocale=true
+fi
+[ ${#missing[@]} -eq 0 ] && ! $needLocale && exit 0
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "Root or sudo is needed to install: ${missing[*]}" >&2; exit 1; }
+    command -v sudo >/dev/null || { echo "Root or sudo is needed to install: ${missing[*]} (or to generate it_IT.UTF-8)" >&2; exit 1; }
     SUDO=sudo
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if $needLocale; then
+    $SUDO sed -i 's/^# *it_IT.UTF-8/it_IT.UTF-8/' /etc/locale.gen
+    $SUDO locale-gen
+fi

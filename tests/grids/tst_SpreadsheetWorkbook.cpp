@@ -2,7 +2,8 @@
 // headless with a profile of its own, turns the .xlsx of an export into CSV, which must hold exactly
 // the cells of the .xls written by the same export, each a text as it is (no number, date or
 // formula made of it). Python's zipfile reads the parts of the archive where a test looks at them;
-// a workbook is never reported written unless it is whole, wherever the temporary folder is.
+// a workbook is never reported written unless it is whole, wherever the temporary folder is and
+// whatever the locale.
 #include "grids/SpreadsheetExport.h"
 #include "grids/SpreadsheetWorkbook.h"
 #include "tests/grids/SpreadsheetFixture.h"
@@ -24,6 +25,8 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <clocale>
+#include <cstdio>
 #include <memory>
 
 #ifdef Q_OS_LINUX
@@ -300,6 +303,7 @@ private slots:
     void writesThatFailUnseenAreNoSuccess();
     void damagedWorkbookIsNotWhole_data();
     void damagedWorkbookIsNotWhole();
+    void numbersFollowNoLocale();
 
 private:
     QString m_soffice;
@@ -507,6 +511,39 @@ void TestSpreadsheetWorkbook::damagedWorkbookIsNotWhole()
         QCOMPARE(partsOf(path, {SheetPart}).isNull(), damage == u"flip");
     }
     QCOMPARE(Spreadsheet::isWholeWorkbook(path, rowsAsked), whole);
+}
+
+// On an Italian desktop the C library writes numbers with a decimal comma: the numbers in the
+// workbook's XML must keep the point all the same, and the locale of the program must be as it was.
+void TestSpreadsheetWorkbook::numbersFollowNoLocale()
+{
+    if (!std::setlocale(LC_ALL, "it_IT.UTF-8"))
+        QSKIP("The locale it_IT.UTF-8 is not available (scripts/setup-deps.sh test makes it)");
+    const auto restore = qScopeGuard([] { std::setlocale(LC_ALL, "C"); });
+    char italian[16];
+    std::snprintf(italian, sizeof italian, "%.1f", 0.5);
+    QCOMPARE(QByteArray(italian), QByteArray("0,5"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"book.xlsx"_s);
+    QVERIFY(Spreadsheet::writeWorkbook(path, u"Foglio"_s, {{u"Codice"_s, 250}, {u"Note"_s, 350}}, 2,
+                                       [](qint64 row, int cell) { return u"%1,%2"_s.arg(row).arg(cell); }));
+    std::snprintf(italian, sizeof italian, "%.1f", 0.5);
+    QCOMPARE(QByteArray(italian), QByteArray("0,5"));
+
+    const QByteArray sheet = partsOf(path, {SheetPart});
+    if (sheet.isNull())
+        QSKIP("python3 is not installed");
+    // The column widths (in characters) and the page margins (in inches) the library writes.
+    QVERIFY2(sheet.contains("width=\"35.7109375\""), sheet.constData());
+    QVERIFY2(sheet.contains("left=\"0.7\""), sheet.constData());
+    static const QRegularExpression commaNumber(uR"(="-?[0-9]+,[0-9]+")"_s);
+    const QString everyPart =
+        QString::fromUtf8(partsOf(path, {u"[Content_Types].xml"_s, u"xl/workbook.xml"_s, u"xl/styles.xml"_s, SheetPart,
+                                         u"docProps/app.xml"_s, u"docProps/core.xml"_s, u"xl/theme/theme1.xml"_s}));
+    QVERIFY(!everyPart.isEmpty());
+    QCOMPARE(commaNumber.match(everyPart).captured(), QString());
 }
 
 QTEST_MAIN(TestSpreadsheetWorkbook)
