@@ -6,7 +6,9 @@
 // (a library that takes a path, not a device): the writer fills a fresh temporary file beside the
 // target, which replaces the target only once the writer reported success and every byte of it is on
 // the disk. Any failure leaves the previous file byte for byte as it was, and no temporary file
-// behind. Links are refused as WholeFileWriter refuses them.
+// behind. Links are refused as WholeFileWriter refuses them. A writer that makes temporary files of
+// its own makes them in the folder of temporaryPath() too (the staging folder), never in the
+// system's temporary folder, which may be full while the target's disk is not.
 class StagedFile
 {
 public:

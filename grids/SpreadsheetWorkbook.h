@@ -17,8 +17,11 @@ class StringGridModel;
 namespace Spreadsheet {
 
 // Writes the workbook as the file `path` (the library opens it by name, so the caller gives a
-// temporary name and puts the file in place itself). False when anything failed; what is at
-// `path` is then of no use.
+// temporary name and puts the file in place itself). The library's own temporary files go into the
+// folder of `path` (the staging folder), never the system's temporary folder, and are gone when it
+// returns. Every step is checked, and the finished file is read back (isWholeWorkbook) before it
+// counts as written. False when anything failed; what is at `path` is then of no use. Numbers go
+// into the file as the C locale writes them, whatever the desktop's locale.
 bool writeWorkbook(const QString& path, const QString& sheetName, const QList<HeaderCell>& headers, qint64 rowCount,
                    const std::function<QString(qint64 row, int cell)>& cellText);
 
@@ -26,5 +29,13 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<He
 // the document written by writeGrid does.
 bool writeGridWorkbook(const QString& path, const QString& sheetName, const QList<HeaderCell>& headers,
                        const StringGridModel& grid, const QList<int>& columns);
+
+// Whether the file at `path` is a whole workbook with `rowCount` data rows under its header row, as
+// writeWorkbook writes it: a well-formed archive (its central directory read back entry by entry,
+// each entry's local header and bytes inside the file, no entry empty, the parts every workbook
+// needs present) whose worksheet inflates without error to its recorded size and checksum, holds
+// exactly rowCount + 1 rows and ends with its closing tag. A workbook whose library could not write
+// its temporary files (a full disk) fails here even though the library reported success.
+bool isWholeWorkbook(const QString& path, qint64 rowCount);
 
 } // namespace Spreadsheet

@@ -12,8 +12,8 @@ PACKAGES=(
     # Qt 6 (widgets, printing, SVG pictures), and its Italian translation, which the program
     # folder carries beside the executable
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
-    # the .xlsx workbook of the exports
-    libxlsxwriter-dev
+    # the .xlsx workbook of the exports, and zlib, with which the program reads it back to check it
+    libxlsxwriter-dev zlib1g-dev
     # fonts with the measures of those the screens and printouts name (Arial, Courier New...)
     fonts-liberation2 fonts-dejavu-core
 )
@@ -32,6 +32,9 @@ if [ "${1:-}" = test ]; then
         clang-format
         # LibreOffice, headless, reads the exported .xlsx back
         libreoffice-calc-nogui
+        # the Italian locale the end-to-end tests run the program under, as a reception's desktop
+        # does (numbers written into files must not follow it)
+        locales
     )
 fi
 
@@ -39,14 +42,26 @@ missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+# The tests' it_IT.UTF-8, generated once.
+needLocale=false
+if [ "${1:-}" = test ] && ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then
+    needLocale=true
+fi
+[ ${#missing[@]} -eq 0 ] && ! $needLocale && exit 0
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "Root or sudo is needed to install: ${missing[*]}" >&2; exit 1; }
+    command -v sudo >/dev/null || { echo "Root or sudo is needed to install: ${missing[*]} (or to generate it_IT.UTF-8)" >&2; exit 1; }
     SUDO=sudo
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if $needLocale; then
+    $SUDO sed -i 's/^# *it_IT.UTF-8/it_IT.UTF-8/' /etc/locale.gen
+    $SUDO locale-gen
+fi

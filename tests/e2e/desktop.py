@@ -38,6 +38,20 @@ class Timeout(AssertionError):
     pass
 
 
+def italian_locale():
+    """it_IT.UTF-8 when this machine has it (scripts/setup-deps.sh test generates it), else None.
+
+    The receptions' desktops are Italian: the program runs under their locale here too, so that a
+    number a C library writes into a file with the locale's decimal comma shows up in a test."""
+    try:
+        names = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=False).stdout.split()
+    except OSError:
+        return None
+    if any(name.lower().replace("-", "") == "it_it.utf8" for name in names):
+        return "it_IT.UTF-8"
+    return None
+
+
 def wait_until(predicate, timeout=10.0, what="condition"):
     """Polls `predicate` until it returns a true value, which is returned."""
     end = time.monotonic() + timeout
@@ -87,8 +101,14 @@ class Desktop:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
             "NO_AT_BRIDGE": "0",
-            "LANG": "C.UTF-8",
         })
+        # The desktop's language alone sets every category, as on a reception's desktop.
+        self.locale = italian_locale()
+        if self.locale is None:
+            print("it_IT.UTF-8 is not available: the program runs under C.UTF-8", file=sys.stderr)
+        self.env["LANG"] = self.locale or "C.UTF-8"
+        for name in [k for k in self.env if k.startswith("LC_")]:
+            del self.env[name]
         self.env.pop("QT_LOGGING_RULES", None)
         os.environ.update({k: self.env[k] for k in ("DISPLAY", "XDG_RUNTIME_DIR")})
         self.wm_log = open(os.path.join(self.home, "openbox.log"), "w")

@@ -4,11 +4,13 @@ accessibility tree) and from the data files (through the archive code)."""
 
 import datetime
 import os
+import re
 import shutil
 import subprocess
 import sys
 import time
 import warnings
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Program, ProgramTest, Timeout, pyatspi, wait_until, program_arguments, run_tests  # noqa: E402
@@ -431,6 +433,15 @@ class OperatorTest(ProgramTest):
             data = f.read()
         self.assertIn(b"Badge &lt;vip&gt; &amp; &quot;ospiti&quot;", data)
         self.assertNotIn(b"<vip>", data)
+        # The workbook beside it: whole, the same text escaped, and its numbers (column widths,
+        # margins) written with a decimal point under the desktop's Italian locale.
+        with zipfile.ZipFile(self.p.path("Schedario_Pass.xlsx")) as workbook:
+            self.assertIsNone(workbook.testzip())
+            sheet = workbook.read("xl/worksheets/sheet1.xml").decode()
+        self.assertIn("Badge &lt;vip&gt; &amp; \"ospiti\"", sheet)
+        self.assertRegex(sheet, r'<col [^>]*width="[0-9]+\.[0-9]+"')
+        self.assertRegex(sheet, r'<pageMargins left="0\.7"')
+        self.assertIsNone(re.search(r'="-?[0-9]+,[0-9]+"', sheet), "a number with a decimal comma")
 
     def test_long_pass_texts_show_their_beginning(self):
         self.program.stop()
