@@ -1,4 +1,5 @@
 #include "app/DataFolder.h"
+#include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/WindowSet.h"
 #include "shell/Password.h"
@@ -97,6 +98,25 @@ private:
     bool m_done = false;
 };
 
+// The window the operator is working in, brought to the front: a modal window first, else the
+// visible window that was active last.
+void bringToFront()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    if (!window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip)
+                window = w;
+    }
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
 QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
@@ -143,6 +163,15 @@ int main(int argc, char* argv[])
     where.workingFolder = QDir::currentPath();
     const DataFolder::Placement placement = DataFolder::choose(where);
 
+    // A second start on the same data brings the running program forward instead. A check run
+    // only looks, and may run beside the program.
+    SingleInstance instance(placement.dataFolder);
+    if (!options.check && instance.askRunningToShow()) {
+        print(stderr, u"Ingressario è già aperto su questa cartella dei dati (%1): la sua finestra è stata portata "
+                      u"in primo piano.\n"_s.arg(QDir::toNativeSeparators(placement.dataFolder)));
+        return 0;
+    }
+
     DesktopSeams seams;
     AppContext ctx;
     seams.install(ctx, placement.dataFolder);
@@ -161,6 +190,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<CheckRun> check;
     if (options.check)
         check = std::make_unique<CheckRun>(windows.mainWindow(), ctx, qtTranslator, backup);
+    if (!options.check)
+        instance.listen([] { bringToFront(); });
     windows.mainWindow()->show();
     backup.start();
     return app.exec();

@@ -9,6 +9,7 @@
 #include "shell/SvgPicture.h"
 #include "shell/TMisc.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,15 @@ TfrmInfo::TfrmInfo(AppContext& ctx, QWidget* parent)
     lblVersione->setAlignment(Qt::AlignCenter);
     lblVersione->setFont(Look::font(Look::FontRole::Notice));
 
+    // Where this workstation keeps its data: the first thing to check when two workstations do not
+    // see the same cards.
+    const QString folder = u"Cartella dei dati: "_s + QDir::toNativeSeparators(ctx.programFolder);
+    auto* lblCartella = ScreenKit::named(new QLabel(folder, sheet), u"lblCartella"_s, folder);
+    lblCartella->setAlignment(Qt::AlignCenter);
+    lblCartella->setWordWrap(true);
+    lblCartella->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblCartella->setFont(Look::font(Look::FontRole::Text));
+
     auto* rule = new QFrame(sheet);
     rule->setFixedHeight(2);
     Look::setKind(rule, Look::Kind::Rule);
@@ -59,6 +69,7 @@ TfrmInfo::TfrmInfo(AppContext& ctx, QWidget* parent)
     inner->addWidget(imgLogo, 0, Qt::AlignHCenter);
     inner->addWidget(lblDescrizione);
     inner->addWidget(lblVersione);
+    inner->addWidget(lblCartella);
     inner->addSpacing(4);
     inner->addWidget(rule);
     inner->addSpacing(4);

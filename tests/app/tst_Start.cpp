@@ -2,6 +2,7 @@
 // exists, the failures told as warnings without stopping the start, and the real program started
 // on a folder of the test's own (--verifica, --cartella, --version).
 #include "app/DataFolder.h"
+#include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "shell/Info.h"
 #include "tests/support/ScriptedSeams.h"
@@ -206,6 +207,12 @@ private slots:
         QVERIFY(label);
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), u"Versione " INGRESSARIO_VERSION ""_s);
+        // The data folder this workstation uses, so that IT can tell it from the share's.
+        auto* folder = info.findChild<QLabel*>(u"lblCartella"_s);
+        QVERIFY(folder);
+        QVERIFY(folder->isVisible());
+        QCOMPARE(folder->text(), u"Cartella dei dati: "_s + t.ctx.programFolder);
+        QCOMPARE(folder->accessibleName(), folder->text());
         QVERIFY(QString::fromLatin1(INGRESSARIO_VERSION).contains(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_s)));
     }
 
@@ -381,6 +388,40 @@ private slots:
         QVERIFY2(run.err.contains(u"non è stato possibile copiare nella cartella dei dati i file: Guida.pdf"_s),
                  qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(data + u"/Guida.pdf"_s));
+    }
+
+    // A second start on the same data folder brings the running program forward and ends; one on
+    // another folder runs beside it.
+    void secondStartOnTheSameData()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"dati"_s);
+        const QString other = dir.filePath(u"altri"_s);
+        for (const QString& folder : {data, other}) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::copy(PasswordFile, folder + u"/unins000.dll"_s));
+        }
+        QProcess first;
+        first.start(Program, {u"--cartella"_s, data});
+        QVERIFY(first.waitForStarted());
+        const QString socket = SingleInstance::serverName(data + u'/');
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 20000);
+
+        const Run second = runProgram(Program, {u"--cartella"_s, data + u"/"_s});
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY2(second.err.contains(u"Ingressario è già aperto su questa cartella dei dati"_s),
+                 qPrintable(second.err));
+        QCOMPARE(first.state(), QProcess::Running);
+
+        QProcess beside;
+        beside.start(Program, {u"--cartella"_s, other});
+        QVERIFY(beside.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SingleInstance::serverName(other + u'/')), 20000);
+        QCOMPARE(beside.state(), QProcess::Running);
+        for (QProcess* p : {&first, &beside}) {
+            p->terminate();
+            QVERIFY(p->waitForFinished(10000));
+        }
     }
 
     // A copied program folder keeps its data beside the executable and speaks Italian through the
