@@ -107,7 +107,7 @@ void bringToFront()
         window = QApplication::activeWindow();
     if (!window) {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip)
+            if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
                 window = w;
     }
     if (!window)
