@@ -29,7 +29,7 @@ if [ "${1:-}" = test ]; then
         xvfb xauth openbox xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi
         # the packages: the checkers of the menu entry, of the AppStream metainfo and of the .deb
         # against Debian's policy, a clean Debian root to install the .deb into
-        desktop-file-utils appstream lintian debootstrap
+        desktop-file-utils appstream lintian man-db debootstrap
         # the formatting check against the project's .clang-format
         clang-format
         # LibreOffice, headless, reads the exported .xlsx back
