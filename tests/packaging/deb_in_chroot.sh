@@ -153,21 +153,23 @@ echo "== $((SECONDS - started)) s: A configured folder that is empty: a share th
 install -d -o "$uid" -g "$gid" -m 2770 "$root/srv/vuota"
 sed -i 's|^cartella = /srv/ingressario|cartella = /srv/vuota|' "$root/etc/ingressario.conf"
 status=0
-out="$(as_operator ingressario --verifica 2>"$work/err")" || status=$?
-check "--verifica fails on an empty configured folder" test "$status" -ne 0
+out="$(as_operator timeout 60 ingressario --verifica 2>"$work/err")" || status=$?
+# --verifica must end by itself (no question waits for an answer): timeout's 124 is no failure.
+check "--verifica fails on an empty configured folder" test "$status" -ne 0 -a "$status" -ne 124
 check "... saying that it is empty" contains "$(cat "$work/err")" "è vuota"
 check "... and writes nothing into it" test -z "$(ls -A "$root/srv/vuota")"
 status=0
-out="$(as_operator ingressario --verifica --cartella /srv/vuota 2>"$work/err")" || status=$?
-check "--verifica fails on an empty folder given with --cartella" test "$status" -ne 0 -a -z "$(ls -A "$root/srv/vuota")"
+out="$(as_operator timeout 60 ingressario --verifica --cartella /srv/vuota 2>"$work/err")" || status=$?
+check "--verifica fails on an empty folder given with --cartella" \
+    test "$status" -ne 0 -a "$status" -ne 124 -a -z "$(ls -A "$root/srv/vuota")"
 sed -i 's|^cartella = /srv/vuota|cartella = /srv/ingressario|' "$root/etc/ingressario.conf"
 
 echo "== $((SECONDS - started)) s: A data folder the user cannot read"
 install -d -o 0 -g 0 -m 700 "$root/srv/chiusa"
 cp "$root/opt/ingressario/unins000.iniziale" "$root/srv/chiusa/unins000.dll"
 status=0
-out="$(as_operator ingressario --verifica --cartella /srv/chiusa 2>"$work/err")" || status=$?
-check "--verifica fails on a folder the user cannot read" test "$status" -ne 0
+out="$(as_operator timeout 60 ingressario --verifica --cartella /srv/chiusa 2>"$work/err")" || status=$?
+check "--verifica fails on a folder the user cannot read" test "$status" -ne 0 -a "$status" -ne 124
 check "... saying so" grep -qE "non è leggibile|non è scrivibile" "$work/err"
 
 echo "== $((SECONDS - started)) s: The portable folder"
