@@ -20,6 +20,7 @@ void prepareApplication(QTranslator& translator)
     QApplication::setApplicationName(QStringLiteral("Ingressario"));
     QApplication::setApplicationVersion(QStringLiteral(INGRESSARIO_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icona.svg")));
+    QGuiApplication::setDesktopFileName(u"it.cartavolante.ingressario"_s);
 
     // Standard buttons and dialogs speak Italian.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

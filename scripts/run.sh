@@ -5,8 +5,9 @@
 #
 # The data folder is ~/Ingressario, or the folder in INGRESSARIO_DIR; it must be outside the
 # source tree. The card file, the history, the password file and the daily backups live only
-# there: a rebuild or removing ./build never touches them, and the first-access password file is
-# placed only while the folder has none.
+# there: a rebuild or removing ./build never touches them. The install brings the first-access
+# password file as `unins000.iniziale`, never `unins000.dll` itself: the program makes its
+# `unins000.dll` from it only while the folder has none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder="$(realpath -m "${INGRESSARIO_DIR:-$HOME/Ingressario}")"

@@ -16,6 +16,9 @@ PACKAGES=(
     libxlsxwriter-dev zlib1g-dev
     # fonts with the measures of those the screens and printouts name (Arial, Courier New...)
     fonts-liberation2 fonts-dejavu-core
+    # the packages (cpack): the library dependencies of the .deb are found by dpkg-shlibdeps,
+    # which needs `file`; gzip compresses the manual page and the changelog
+    dpkg-dev file gzip
 )
 if [ "${1:-}" = test ]; then
     PACKAGES+=(
@@ -24,10 +27,9 @@ if [ "${1:-}" = test ]; then
         # the end-to-end tests: an X server, a window manager, synthetic input, the accessibility
         # bus through which they find the controls on screen, and screenshots of failures
         xvfb xauth openbox xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi
-        # the packages: the checkers of the menu entry and of the AppStream metainfo, the
-        # library dependencies of the .deb (dpkg-shlibdeps), and a clean Debian root to
-        # install the .deb into
-        desktop-file-utils appstream dpkg-dev debootstrap
+        # the packages: the checkers of the menu entry, of the AppStream metainfo and of the .deb
+        # against Debian's policy, a clean Debian root to install the .deb into
+        desktop-file-utils appstream lintian man-db debootstrap
         # the formatting check against the project's .clang-format
         clang-format
         # LibreOffice, headless, reads the exported .xlsx back
