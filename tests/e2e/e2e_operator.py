@@ -409,6 +409,9 @@ class OperatorTest(ProgramTest):
         _, text = self.message(timeout=30)
         self.assertLess(time.monotonic() - started, 30)
         self.assertIn("non permette di accedere all'archivio", text)
+        # The operator learns why: another desk is saving, not a folder without rights.
+        self.assertIn("Un'altra postazione sta salvando", text)
+        self.assertNotIn("cartella di installazione", text)
         self.answer("OK")
         self.assertEqual(self.p.cards()[0]["Recapiti"], "int. 31")
         # The typed value is still on the screen, and saves once the other desk is done.
@@ -418,6 +421,25 @@ class OperatorTest(ProgramTest):
         self.p.click(self.p.find("Salva scheda", "button"))
         self.answer("OK")
         self.assertEqual(self.p.cards()[0]["Recapiti"], "int. 31 bis")
+
+    def test_second_start_brings_the_running_window_forward(self):
+        self.wait_active("Ingressario - Accesso")
+        self.d.xdotool("getactivewindow", "windowminimize")
+        # The operator works in another program meanwhile: it has the focus.
+        other = subprocess.Popen(["xmessage", "-title", "altro programma", "altro"], env=self.desktop.env)
+        self.helpers.append(other)
+        self.wait_active("altro programma")
+        hidden = self.d.xdotool("search", "--onlyvisible", "--name", "Ingressario - Accesso", check=False)
+        self.assertFalse(hidden.stdout.strip(), "the login window did not minimise")
+        second = subprocess.run([self.p.path(os.path.basename(ARGS.program))], cwd=self.p.folder,
+                                env=self.desktop.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=True, timeout=30)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        self.assertIn("Ingressario è già aperto su questa cartella dei dati", second.stderr)
+        self.wait_active("Ingressario - Accesso")
+        shown = self.d.xdotool("search", "--onlyvisible", "--name", "Ingressario - Accesso", check=False)
+        self.assertTrue(shown.stdout.strip(), "the login window is still minimised")
+        self.login()
 
     def test_export_escapes_markup_in_card_texts(self):
         self.program.stop()
