@@ -18,7 +18,8 @@ namespace {
 
 // The lock covers one byte far beyond any real end of file: on Windows, where byte-range locks
 // are mandatory, readers of the records are therefore never blocked. Every workstation locks
-// the same byte, so they exclude one another's writes.
+// the same byte, so they exclude one another's writes; a reader's shared lock on it excludes them
+// too.
 constexpr qint64 LockOffset = qint64(1) << 62;
 
 // How often a waiting write asks for the lock again. Record locks offer no wait with a time
@@ -27,7 +28,7 @@ constexpr std::chrono::milliseconds RetryInterval{25};
 
 } // namespace
 
-FileLock::FileLock(QFile& file, const LockWait& wait) : m_file(file)
+FileLock::FileLock(QFile& file, const LockWait& wait, Kind kind) : m_file(file), m_kind(kind)
 {
     Attempt attempt = tryLock();
     if (attempt == Attempt::Busy) {
@@ -62,7 +63,8 @@ FileLock::Attempt FileLock::tryLock()
     OVERLAPPED ov{};
     ov.Offset = DWORD(LockOffset & 0xFFFFFFFF);
     ov.OffsetHigh = DWORD(LockOffset >> 32);
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+    const DWORD exclusive = m_kind == Kind::Write ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+    if (LockFileEx(h, exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
         m_locked = true;
         return Attempt::Locked;
     }
@@ -75,7 +77,7 @@ FileLock::Attempt FileLock::tryLock()
     struct flock fl
     {
     };
-    fl.l_type = F_WRLCK;
+    fl.l_type = m_kind == Kind::Write ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(LockOffset);
     fl.l_len = 1;
@@ -92,6 +94,42 @@ FileLock::Attempt FileLock::tryLock()
     m_unsupported = errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS;
     return Attempt::Failed;
 #endif
+}
+
+bool FileLock::shareInstead()
+{
+    if (!m_locked || m_kind == Kind::Shared)
+        return m_locked;
+    const int fd = m_file.handle();
+    if (fd < 0)
+        return false;
+#ifdef Q_OS_WIN
+    // Windows has no conversion: the shared lock is taken beside the exclusive one, which then goes.
+    HANDLE h = HANDLE(_get_osfhandle(fd));
+    OVERLAPPED ov{};
+    ov.Offset = DWORD(LockOffset & 0xFFFFFFFF);
+    ov.OffsetHigh = DWORD(LockOffset >> 32);
+    if (!LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov))
+        return false;
+    UnlockFileEx(h, 0, 1, 0, &ov);
+#else
+    // A new lock of another type on the same range replaces the one held, at once.
+    struct flock fl
+    {
+    };
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(LockOffset);
+    fl.l_len = 1;
+    int rc;
+    do {
+        rc = ::fcntl(fd, F_SETLK, &fl);
+    } while (rc == -1 && errno == EINTR);
+    if (rc != 0)
+        return false;
+#endif
+    m_kind = Kind::Shared;
+    return true;
 }
 
 FileLock::~FileLock()

@@ -1,11 +1,9 @@
 #include "archives/PasswordStore.h"
 
 #include "archives/IniText.h"
+#include "archives/SafeOpen.h"
 #include "archives/WholeFileWriter.h"
 #include "archives/Win1252.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -20,26 +18,18 @@ PasswordStore::PasswordStore(const QString& programFolder) : m_path(programFolde
 namespace {
 
 // The content of the password file when it is what it must be, a plain file of a few lines: a
-// folder, a device or a pipe put in its place, or a file beyond MaxFileSize, is not read at all.
+// link, a folder, a device or a pipe put in its place (never waited on), or a file beyond
+// MaxFileSize, is not read at all.
 std::optional<QByteArray> readSmallFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > PasswordStore::MaxFileSize)
-        return std::nullopt;
-    // Read no further than the limit, should the file have grown since its size was taken.
-    QByteArray content = file.read(PasswordStore::MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || content.size() > PasswordStore::MaxFileSize)
-        return std::nullopt;
-    return content;
+    return SafeOpen::readSmallRegularFile(path, PasswordStore::MaxFileSize);
 }
 
 } // namespace
 
 std::optional<QString> PasswordStore::readStoredText() const
 {
-    if (!QFileInfo::exists(m_path))
+    if (SafeOpen::kindOf(m_path) == SafeOpen::Kind::Missing)
         return QString();
     const std::optional<QByteArray> content = readSmallFile(m_path);
     if (!content)
@@ -50,7 +40,7 @@ std::optional<QString> PasswordStore::readStoredText() const
 bool PasswordStore::writeStoredText(const QString& text) const
 {
     QByteArray content;
-    if (QFileInfo::exists(m_path)) {
+    if (SafeOpen::kindOf(m_path) != SafeOpen::Kind::Missing) {
         // Writing after a failed read would drop the rest of the file.
         const std::optional<QByteArray> existing = readSmallFile(m_path);
         if (!existing)
