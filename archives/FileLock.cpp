@@ -22,11 +22,39 @@ namespace {
 // too.
 constexpr qint64 LockOffset = qint64(1) << 62;
 
+#ifndef Q_OS_WIN
+// The lock, of `type`, on the lock's byte, with `command` (F_OFD_SETLK or F_SETLK); never blocks.
+int setLock(int fd, short type, int command)
+{
+    struct flock fl
+    {
+    };
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(LockOffset);
+    fl.l_len = 1;
+    // Locks of open file descriptions need l_pid 0, as zeroed above.
+    int rc;
+    do {
+        rc = ::fcntl(fd, command, &fl);
+    } while (rc == -1 && errno == EINTR);
+    return rc;
+}
+#endif
+
 // How often a waiting write asks for the lock again. Record locks offer no wait with a time
 // limit, so the wait is a series of attempts that never block.
 constexpr std::chrono::milliseconds RetryInterval{25};
 
 } // namespace
+
+#if defined(F_OFD_SETLK)
+const int FileLock::DefaultCommand = F_OFD_SETLK;
+#elif defined(Q_OS_WIN)
+const int FileLock::DefaultCommand = 0;
+#else
+const int FileLock::DefaultCommand = F_SETLK;
+#endif
 
 FileLock::FileLock(QFile& file, const LockWait& wait, Kind kind) : m_file(file), m_kind(kind)
 {
@@ -74,17 +102,13 @@ FileLock::Attempt FileLock::tryLock()
     m_unsupported = err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION;
     return Attempt::Failed;
 #else
-    struct flock fl
-    {
-    };
-    fl.l_type = m_kind == Kind::Write ? F_WRLCK : F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(LockOffset);
-    fl.l_len = 1;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_SETLK, &fl);
-    } while (rc == -1 && errno == EINTR);
+    int rc = setLock(fd, m_kind == Kind::Write ? F_WRLCK : F_RDLCK, m_command);
+    if (rc != 0 && errno != EACCES && errno != EAGAIN && m_command != F_SETLK) {
+        // No locks of open file descriptions here (an older kernel, a file system that refuses
+        // them): the process's record locks, as every copy of the program took them before.
+        m_command = F_SETLK;
+        rc = setLock(fd, m_kind == Kind::Write ? F_WRLCK : F_RDLCK, m_command);
+    }
     if (rc == 0) {
         m_locked = true;
         return Attempt::Locked;
@@ -114,18 +138,7 @@ bool FileLock::shareInstead()
     UnlockFileEx(h, 0, 1, 0, &ov);
 #else
     // A new lock of another type on the same range replaces the one held, at once.
-    struct flock fl
-    {
-    };
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(LockOffset);
-    fl.l_len = 1;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_SETLK, &fl);
-    } while (rc == -1 && errno == EINTR);
-    if (rc != 0)
+    if (setLock(fd, F_RDLCK, m_command) != 0)
         return false;
 #endif
     m_kind = Kind::Shared;
@@ -152,13 +165,6 @@ void FileLock::unlock()
     ov.OffsetHigh = DWORD(LockOffset >> 32);
     UnlockFileEx(h, 0, 1, 0, &ov);
 #else
-    struct flock fl
-    {
-    };
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(LockOffset);
-    fl.l_len = 1;
-    ::fcntl(fd, F_SETLK, &fl);
+    setLock(fd, F_UNLCK, m_command);
 #endif
 }

@@ -27,6 +27,11 @@ struct LockWait
 // they exclude the write lock. While another process holds a lock that excludes this one, waits as
 // `wait` says and no longer: then the lock is not held (and not unsupported), so the write or the
 // copy does not go ahead. Released by unlock() or the destructor.
+// On Linux the lock belongs to the open file (a lock of the open file description, F_OFD_SETLK), not
+// to the process: two handles of one file in one process exclude each other as two workstations
+// do (the daily copy on a thread of its own and a save of the windows), and closing another handle
+// of the file lets go of nothing. They exclude the process-wide record locks of other programs and
+// older copies too; where the kernel lacks them, the process-wide record lock is taken instead.
 // Some network shares do not support locks at all: the caller may then write unlocked rather than
 // refuse all work, since a reception on such a share must still register its passes; the screens
 // warn the operator that writes are not protected there.
@@ -70,6 +75,9 @@ private:
 
     QFile& m_file;
     Kind m_kind;
+    // The fcntl command that took the lock (POSIX only).
+    int m_command = DefaultCommand;
+    static const int DefaultCommand;
     bool m_locked = false;
     bool m_unsupported = false;
 };
