@@ -277,6 +277,9 @@ Outcome run(const QString& dataFolder, const QDate& today, int keptDays,
     Progress told{progress};
     for (const Job& job : jobs)
         told.total += job.bytesToCopy();
+    // Told at once, so that a window can show how much there is before the first block is read.
+    if (progress && !jobs.empty())
+        progress(0, told.total);
     bool folderReady = QFileInfo(dayPath).isDir();
     for (Job& job : jobs) {
         if (!folderReady)
