@@ -29,12 +29,17 @@ int main(int argc, char* argv[])
     const QDate first(2026, 12, 7);
     const auto day = [&](const QDate& date, const char* what) {
         qint64 total = 0;
+        // What is read from the data files themselves: over a share, what crosses the network.
+        qint64 read = 0;
+        RecordFile::readObserver = [&](qint64 bytes) { read += bytes; };
         QElapsedTimer clock;
         clock.start();
         const DailyBackup::Outcome outcome =
             DailyBackup::run(folder, date, DailyBackup::KeptDays, [&](qint64, qint64 t) { total = t; });
-        out << what << ": " << clock.elapsed() << " ms, " << total << " bytes written, copied "
-            << outcome.copied.join(u", ")
+        const qint64 ms = clock.elapsed();
+        RecordFile::readObserver = nullptr;
+        out << what << ": " << ms << " ms, " << total << " bytes written, " << read
+            << " bytes read from the data files, copied " << outcome.copied.join(u", ")
             << (outcome.failed.isEmpty() ? QString() : u"; FAILED "_s + outcome.failed.join(u", ")) << "\n";
         out.flush();
         return outcome.failed.isEmpty();
