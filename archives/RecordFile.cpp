@@ -273,18 +273,28 @@ qint64 RecordFile::readSharedAt(qint64 offset, char* out, qint64 size)
     if (!m_file || offset < 0 || size < 0)
         return -1;
     m_error.clear();
-    // A journal means a rewrite in progress elsewhere or left unfinished: the write lock, to carry
-    // it out, then turned into the shared one with no moment unlocked in between.
+    // A journal means a rewrite left unfinished: the write lock, to carry it out, then turned into
+    // the shared one with no moment unlocked in between. A writer killed while this read waited for
+    // the shared lock leaves one too: found once the lock is held, it is carried out the same way.
+    const auto journalFound = [&] {
+        return m_use == Use::Rewritten && SafeOpen::kindOf(journalPath()) != SafeOpen::Kind::Missing;
+    };
     std::optional<FileLock> lock;
-    if (m_use == Use::Rewritten && SafeOpen::kindOf(journalPath()) != SafeOpen::Kind::Missing) {
-        lock.emplace(*m_file, m_wait);
-        if (!lock->mayWrite() || !replayJournal() || (lock->isLocked() && !lock->shareInstead()))
-            return -1;
-    } else {
-        lock.emplace(*m_file, m_wait, FileLock::Kind::Shared);
-        if (!lock->mayWrite())
-            return -1;
+    for (int attempt = 0; attempt < 2 && !lock; ++attempt) {
+        if (journalFound()) {
+            lock.emplace(*m_file, m_wait);
+            if (!lock->mayWrite() || !replayJournal() || (lock->isLocked() && !lock->shareInstead()))
+                return -1;
+        } else {
+            lock.emplace(*m_file, m_wait, FileLock::Kind::Shared);
+            if (!lock->mayWrite())
+                return -1;
+            if (journalFound())
+                lock.reset();
+        }
     }
+    if (!lock)
+        return -1;
     if (!m_file->seek(offset))
         return -1;
     qint64 got = 0;

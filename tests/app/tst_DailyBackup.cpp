@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -267,8 +268,20 @@ private slots:
 
     // A rewrite of a card killed in the middle, then the first start of the next day: the copy
     // holds the new card whole (the card file's journal is carried out first), never the torn one.
+    void tornCardIsCopiedWhole_data()
+    {
+        QTest::addColumn<bool>("whileWaiting");
+        QTest::newRow("killed before the start") << false;
+        // Another workstation holds the lock, in the middle of its rewrite, when the copy begins;
+        // it is killed while the copy waits for the lock: its journal is carried out all the same.
+        QTest::newRow("killed while the copy waits for its lock") << true;
+    }
+
+    // A rewrite of a card killed in the middle, then the first start of the next day: the copy
+    // holds the new card whole (the card file's journal is carried out first), never the torn one.
     void tornCardIsCopiedWhole()
     {
+        QFETCH(bool, whileWaiting);
         const int size = PassRecord::Size;
         const QByteArray oldCard = tagged("old card 2 / ", size);
         const QByteArray newCard = tagged("NEW CARD 2 | ", size);
@@ -276,18 +289,36 @@ private slots:
         const QByteArray after = tagged("card 1 . ", size) + newCard + tagged("card 3 : ", size);
         const QString cards = m_data + QLatin1StringView(CardFile::FileName);
         write(cards, before);
+        RecordFile file(cards, size);
         {
-            RecordFile file(cards, size);
             QVERIFY(file.open());
             // Killed 515 bytes into card 2, where a page of the disk ends.
             RecordFile::cutForTesting = RecordFile::Cut{RecordFile::Stage::InPlace, 4096 - size};
             QVERIFY(!file.rewriteAt(2, newCard.constData()));
             RecordFile::cutForTesting.reset();
+            file.close();
         }
         const QByteArray torn = contentOf(cards);
         QVERIFY(torn != before && torn != after);
 
+        std::unique_ptr<LockHolder> other;
+        std::thread killed;
+        if (whileWaiting) {
+            // The journal is not there yet when the copy starts: the rewrite is "in progress".
+            const QByteArray journal = contentOf(file.journalPath());
+            QVERIFY(QFile::remove(file.journalPath()));
+            other = std::make_unique<LockHolder>(cards, 600);
+            QVERIFY(other->holds());
+            killed = std::thread([journal, path = file.journalPath()] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                QFile f(path);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(journal);
+            });
+        }
         const DailyBackup::Outcome outcome = DailyBackup::run(m_data, Today);
+        if (killed.joinable())
+            killed.join();
 
         QCOMPARE(outcome.copied, QStringList{u"Schedario_Pass.pro"_s});
         QVERIFY(contentOf(dayPath() + u"Schedario_Pass.pro"_s) == after);
