@@ -4,6 +4,7 @@
 #include "archives/HistoryFile.h"
 #include "archives/IniText.h"
 #include "archives/PasswordStore.h"
+#include "archives/SafeOpen.h"
 #include "archives/WholeFileWriter.h"
 
 #include <QCommandLineParser>
@@ -39,15 +40,16 @@ QString resolved(const QString& path, const QString& home, const QString& base)
 }
 
 // The configuration file's text; empty when there is none. A file that is not a plain file (a
-// pipe, a folder) is not read: the start must never block on it.
-QByteArray configurationText(const QString& configFile)
+// pipe, a folder, a link) is not read, the start must never block on it, and is told in `error`:
+// taking no configuration would silently put the data elsewhere.
+QByteArray configurationText(const QString& configFile, QString* error)
 {
-    if (!QFileInfo(configFile).isFile())
-        return {};
-    QFile file(configFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(qint64(1) << 20);
+    SafeOpen::Kind kind = SafeOpen::Kind::Other;
+    QString why;
+    const std::optional<QByteArray> text = SafeOpen::readSmallRegularFile(configFile, qint64(1) << 20, &why, &kind);
+    if (!text && kind != SafeOpen::Kind::Missing)
+        *error = u"Attenzione: il file di configurazione non si può leggere: %1."_s.arg(why);
+    return text.value_or(QByteArray());
 }
 
 // The 1-based number of the line of `content` that holds `rawValue` after its "=", for messages.
@@ -153,8 +155,10 @@ Placement choose(const Where& where)
     } else if (!placement.installed) {
         placement.dataFolder = placement.programFolder;
     } else {
-        const ConfiguredFolder fromConfig = configuredFolder(configurationText(where.configFile), where.configFile);
-        placement.error = fromConfig.error;
+        QString unreadable;
+        const ConfiguredFolder fromConfig =
+            configuredFolder(configurationText(where.configFile, &unreadable), where.configFile);
+        placement.error = unreadable.isEmpty() ? fromConfig.error : unreadable;
         placement.named = !fromConfig.folder.isEmpty();
         // The configuration file is IT's, not the operator's: a relative path there is taken
         // from the home folder, never from wherever the program happened to be started.

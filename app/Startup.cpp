@@ -124,7 +124,8 @@ void DayBackup::start()
         const DailyBackup::Outcome outcome = DailyBackup::run(
             m_dataFolder, today, DailyBackup::KeptDays, [this](qint64 done, qint64 total) { report(done, total); });
         QMetaObject::invokeMethod(
-            this, [this, failed = outcome.failed] { end(failed); }, Qt::QueuedConnection);
+            this, [this, failed = outcome.failed, reasons = outcome.reasons] { end(failed, reasons); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -140,7 +141,7 @@ void DayBackup::report(qint64 done, qint64 total)
         Qt::QueuedConnection);
 }
 
-void DayBackup::end(const QStringList& failed)
+void DayBackup::end(const QStringList& failed, const QStringList& reasons)
 {
     m_thread.join();
     m_finished = true;
@@ -152,6 +153,7 @@ void DayBackup::end(const QStringList& failed)
                 failed.join(u", "_s)) +
                 u"\n\r\n\r"_s +
                 u"Il programma continua. Accertarsi che nella cartella dei dati ci sia spazio libero e di possedere "
-                u"i privilegi di scrittura nella sua cartella %2."_s.arg(QLatin1StringView(DailyBackup::FolderName)));
+                u"i privilegi di scrittura nella sua cartella %2."_s.arg(QLatin1StringView(DailyBackup::FolderName)) +
+                (reasons.isEmpty() ? QString() : u"\n\r\n\r"_s + reasons.join(u"\n"_s)));
     emit finished();
 }

@@ -79,7 +79,7 @@ signals:
 
 private:
     void report(qint64 done, qint64 total);
-    void end(const QStringList& failed);
+    void end(const QStringList& failed, const QStringList& reasons);
 
     AppContext& m_ctx;
     QString m_dataFolder;

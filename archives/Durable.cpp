@@ -44,8 +44,9 @@ bool syncHandle(int fd, What what)
 
 bool syncOpenFile(QFile& file, What what)
 {
+    // A data file opened from a descriptor (SafeOpen) carries its path as its object name.
     if (Durable::Seams::synced)
-        Durable::Seams::synced(file.fileName());
+        Durable::Seams::synced(file.fileName().isEmpty() ? file.objectName() : file.fileName());
     if (Durable::Seams::skip)
         return true;
     // Anything still buffered in the QFile first.

@@ -18,8 +18,29 @@ namespace {
 
 // The lock covers one byte far beyond any real end of file: on Windows, where byte-range locks
 // are mandatory, readers of the records are therefore never blocked. Every workstation locks
-// the same byte, so they exclude one another's writes.
+// the same byte, so they exclude one another's writes; a reader's shared lock on it excludes them
+// too.
 constexpr qint64 LockOffset = qint64(1) << 62;
+
+#ifndef Q_OS_WIN
+// The lock, of `type`, on the lock's byte, with `command` (F_OFD_SETLK or F_SETLK); never blocks.
+int setLock(int fd, short type, int command)
+{
+    struct flock fl
+    {
+    };
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(LockOffset);
+    fl.l_len = 1;
+    // Locks of open file descriptions need l_pid 0, as zeroed above.
+    int rc;
+    do {
+        rc = ::fcntl(fd, command, &fl);
+    } while (rc == -1 && errno == EINTR);
+    return rc;
+}
+#endif
 
 // How often a waiting write asks for the lock again. Record locks offer no wait with a time
 // limit, so the wait is a series of attempts that never block.
@@ -27,7 +48,15 @@ constexpr std::chrono::milliseconds RetryInterval{25};
 
 } // namespace
 
-FileLock::FileLock(QFile& file, const LockWait& wait) : m_file(file)
+#if defined(F_OFD_SETLK)
+const int FileLock::DefaultCommand = F_OFD_SETLK;
+#elif defined(Q_OS_WIN)
+const int FileLock::DefaultCommand = 0;
+#else
+const int FileLock::DefaultCommand = F_SETLK;
+#endif
+
+FileLock::FileLock(QFile& file, const LockWait& wait, Kind kind) : m_file(file), m_kind(kind)
 {
     Attempt attempt = tryLock();
     if (attempt == Attempt::Busy) {
@@ -64,7 +93,8 @@ FileLock::Attempt FileLock::tryLock()
     OVERLAPPED ov{};
     ov.Offset = DWORD(LockOffset & 0xFFFFFFFF);
     ov.OffsetHigh = DWORD(LockOffset >> 32);
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+    const DWORD exclusive = m_kind == Kind::Write ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+    if (LockFileEx(h, exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
         m_locked = true;
         return Attempt::Locked;
     }
@@ -74,17 +104,13 @@ FileLock::Attempt FileLock::tryLock()
     m_unsupported = err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION;
     return Attempt::Failed;
 #else
-    struct flock fl
-    {
-    };
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(LockOffset);
-    fl.l_len = 1;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_SETLK, &fl);
-    } while (rc == -1 && errno == EINTR);
+    int rc = setLock(fd, m_kind == Kind::Write ? F_WRLCK : F_RDLCK, m_command);
+    if (rc != 0 && errno != EACCES && errno != EAGAIN && m_command != F_SETLK) {
+        // No locks of open file descriptions here (an older kernel, a file system that refuses
+        // them): the process's record locks, as every copy of the program took them before.
+        m_command = F_SETLK;
+        rc = setLock(fd, m_kind == Kind::Write ? F_WRLCK : F_RDLCK, m_command);
+    }
     if (rc == 0) {
         m_locked = true;
         return Attempt::Locked;
@@ -94,6 +120,31 @@ FileLock::Attempt FileLock::tryLock()
     m_unsupported = errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS;
     return Attempt::Failed;
 #endif
+}
+
+bool FileLock::shareInstead()
+{
+    if (!m_locked || m_kind == Kind::Shared)
+        return m_locked;
+    const int fd = m_file.handle();
+    if (fd < 0)
+        return false;
+#ifdef Q_OS_WIN
+    // Windows has no conversion: the shared lock is taken beside the exclusive one, which then goes.
+    HANDLE h = HANDLE(_get_osfhandle(fd));
+    OVERLAPPED ov{};
+    ov.Offset = DWORD(LockOffset & 0xFFFFFFFF);
+    ov.OffsetHigh = DWORD(LockOffset >> 32);
+    if (!LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov))
+        return false;
+    UnlockFileEx(h, 0, 1, 0, &ov);
+#else
+    // A new lock of another type on the same range replaces the one held, at once.
+    if (setLock(fd, F_RDLCK, m_command) != 0)
+        return false;
+#endif
+    m_kind = Kind::Shared;
+    return true;
 }
 
 FileLock::~FileLock()
@@ -116,13 +167,6 @@ void FileLock::unlock()
     ov.OffsetHigh = DWORD(LockOffset >> 32);
     UnlockFileEx(h, 0, 1, 0, &ov);
 #else
-    struct flock fl
-    {
-    };
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(LockOffset);
-    fl.l_len = 1;
-    ::fcntl(fd, F_SETLK, &fl);
+    setLock(fd, F_UNLCK, m_command);
 #endif
 }

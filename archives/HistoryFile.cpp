@@ -3,7 +3,8 @@
 #include <cstring>
 
 HistoryFile::HistoryFile(const QString& programFolder, LockWait wait)
-    : m_file(programFolder + QLatin1StringView(FileName), HistoryRecord::Size, std::move(wait))
+    : m_file(programFolder + QLatin1StringView(FileName), HistoryRecord::Size, std::move(wait),
+             RecordFile::Use::AppendedOnly)
 {
 }
 

@@ -3,7 +3,8 @@
 #include "HistoryRecord.h"
 #include "RecordFile.h"
 
-// The history file Storico_Operazioni.pro in the ProgramFolder: append-only.
+// The history file Storico_Operazioni.pro in the ProgramFolder: append-only, so it keeps no journal
+// (RecordFile::Use::AppendedOnly): a journal planted beside it is never read.
 class HistoryFile
 {
 public:

@@ -2,7 +2,9 @@
 
 #include "archives/Durable.h"
 #include "archives/FileLock.h"
+#include "archives/SafeOpen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -13,6 +15,12 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,17 +88,24 @@ Written writeAll(QFile& file, const char* data, qint64 size, RecordFile::Stage s
 }
 
 // The journal of a rewrite, little-endian:
-//     0  8 bytes  "IngrJnl1"
+//     0  8 bytes  "IngrJnl2"
 //     8  4 bytes  record size
 //    12  8 bytes  1-based position
-//    20  the record as it was, then the new record
+//    20  8 bytes  device of the file it was written for
+//    28  8 bytes  inode of that file
+//    36  8 bytes  size of that file when it was written
+//    44  the record as it was, then the new record
 //   end  4 bytes  CRC-32 of everything before it
-constexpr char JournalMagic[8] = {'I', 'n', 'g', 'r', 'J', 'n', 'l', '1'};
-constexpr qsizetype JournalHeader = 20;
+// Older copies of the program write "IngrJnl1": the same without the three fields of the file, its
+// records from byte 20 on.
+constexpr char JournalMagic1[8] = {'I', 'n', 'g', 'r', 'J', 'n', 'l', '1'};
+constexpr char JournalMagic2[8] = {'I', 'n', 'g', 'r', 'J', 'n', 'l', '2'};
+constexpr qsizetype JournalHeader1 = 20;
+constexpr qsizetype JournalHeader2 = 44;
 
-qsizetype journalSize(int recordSize)
+qsizetype journalSize(qsizetype header, int recordSize)
 {
-    return JournalHeader + 2 * qsizetype(recordSize) + 4;
+    return header + 2 * qsizetype(recordSize) + 4;
 }
 
 // CRC-32 (IEEE 802.3), bit by bit: a journal is a few kilobytes.
@@ -105,15 +120,46 @@ quint32 crc32(const char* data, qsizetype size)
     return ~crc;
 }
 
-QByteArray journalEntry(qint64 position, const char* old, const char* record, int recordSize)
+// Which file a journal was written for: a file put in its place (a backup restored by a copy and a
+// rename, a file brought from elsewhere) has another inode; one copied over it keeps the inode, and
+// is told by its size or, failing that, by the record at the journal's place.
+struct FileIdentity
 {
-    QByteArray out(journalSize(recordSize), '\0');
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+};
+
+std::optional<FileIdentity> identityOf(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    struct stat st
+    {
+    };
+    if (::fstat(file.handle(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
+#else
+    // No inode to compare here: the size and the record decide.
+    const qint64 size = file.size();
+    if (size < 0)
+        return std::nullopt;
+    return FileIdentity{0, 0, size};
+#endif
+}
+
+QByteArray journalEntry(qint64 position, const FileIdentity& file, const char* old, const char* record, int recordSize)
+{
+    QByteArray out(journalSize(JournalHeader2, recordSize), '\0');
     char* p = out.data();
-    std::memcpy(p, JournalMagic, sizeof JournalMagic);
+    std::memcpy(p, JournalMagic2, sizeof JournalMagic2);
     qToLittleEndian<quint32>(quint32(recordSize), p + 8);
     qToLittleEndian<qint64>(position, p + 12);
-    std::memcpy(p + JournalHeader, old, size_t(recordSize));
-    std::memcpy(p + JournalHeader + recordSize, record, size_t(recordSize));
+    qToLittleEndian<quint64>(file.device, p + 20);
+    qToLittleEndian<quint64>(file.inode, p + 28);
+    qToLittleEndian<qint64>(file.size, p + 36);
+    std::memcpy(p + JournalHeader2, old, size_t(recordSize));
+    std::memcpy(p + JournalHeader2 + recordSize, record, size_t(recordSize));
     const qsizetype body = out.size() - 4;
     qToLittleEndian<quint32>(crc32(p, body), p + body);
     return out;
@@ -124,20 +170,30 @@ struct JournalEntry
     qint64 position;
     const char* old;
     const char* record;
+    // The file it was written for; none in a journal of the first format.
+    std::optional<FileIdentity> file;
 };
 
-// The entry of a whole journal; nothing for a torn or foreign one.
+// The entry of a whole journal of either format; nothing for a torn or foreign one.
 std::optional<JournalEntry> parseJournal(const QByteArray& bytes, int recordSize)
 {
-    if (bytes.size() != journalSize(recordSize))
-        return std::nullopt;
     const char* p = bytes.constData();
+    const bool second = bytes.size() == journalSize(JournalHeader2, recordSize) &&
+                        std::memcmp(p, JournalMagic2, sizeof JournalMagic2) == 0;
+    const bool first = bytes.size() == journalSize(JournalHeader1, recordSize) &&
+                       std::memcmp(p, JournalMagic1, sizeof JournalMagic1) == 0;
+    if (!first && !second)
+        return std::nullopt;
     const qsizetype body = bytes.size() - 4;
-    if (std::memcmp(p, JournalMagic, sizeof JournalMagic) != 0 ||
-        qFromLittleEndian<quint32>(p + 8) != quint32(recordSize) ||
+    if (qFromLittleEndian<quint32>(p + 8) != quint32(recordSize) ||
         qFromLittleEndian<quint32>(p + body) != crc32(p, body))
         return std::nullopt;
-    return JournalEntry{qFromLittleEndian<qint64>(p + 12), p + JournalHeader, p + JournalHeader + recordSize};
+    const qsizetype header = second ? JournalHeader2 : JournalHeader1;
+    JournalEntry entry{qFromLittleEndian<qint64>(p + 12), p + header, p + header + recordSize, std::nullopt};
+    if (second)
+        entry.file = FileIdentity{qFromLittleEndian<quint64>(p + 20), qFromLittleEndian<quint64>(p + 28),
+                                  qFromLittleEndian<qint64>(p + 36)};
+    return entry;
 }
 
 // Every byte is the old record's or the new one's: the record as a rewrite from one to the other
@@ -152,10 +208,16 @@ bool isMixOf(const char* current, const char* old, const char* record, int size)
 
 } // namespace
 
-RecordFile::RecordFile(QString path, int recordSize, LockWait wait)
+RecordFile::RecordFile(QString path, int recordSize, LockWait wait, Use use)
     : m_path(std::move(path)), m_folder(QFileInfo(m_path).absolutePath()), m_recordSize(recordSize),
-      m_wait(std::move(wait))
+      m_wait(std::move(wait)), m_use(use)
 {
+}
+
+bool RecordFile::fail(const QString& why)
+{
+    m_error = why;
+    return false;
 }
 
 RecordFile::~RecordFile()
@@ -166,19 +228,21 @@ RecordFile::~RecordFile()
 bool RecordFile::open()
 {
     close();
-    const bool existed = QFileInfo::exists(m_path);
-    auto file = std::make_unique<QFile>(m_path);
-    // ReadWrite creates a missing file and never truncates an existing one.
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    m_error.clear();
+    // ReadWrite creates a missing file and never truncates an existing one; a link, a folder, a
+    // pipe or a device in its place is refused, never followed nor waited on.
+    auto file = std::make_unique<QFile>();
+    bool created = false;
+    if (!SafeOpen::open(*file, m_path, SafeOpen::Access::ReadWriteCreate, &m_error, &created, QIODevice::Unbuffered))
         return false;
     m_file = std::move(file);
     // A file just created stays in its folder after a power cut, with the records written to it.
-    if (!existed)
+    if (created)
         Durable::syncFolder(m_folder);
     // A rewrite left unfinished is carried out before this action reads. While another
     // workstation holds the lock, the journal may be its rewrite in progress: it is left alone,
     // and the next write here carries it out if it is still there.
-    if (const QFileInfo journal(journalPath()); journal.exists() || journal.isSymLink()) {
+    if (m_use == Use::Rewritten && SafeOpen::kindOf(journalPath()) != SafeOpen::Kind::Missing) {
         FileLock lock(*m_file, m_wait);
         if (lock.mayWrite())
             replayJournal();
@@ -197,6 +261,54 @@ void RecordFile::close()
 bool RecordFile::isOpen() const
 {
     return m_file != nullptr;
+}
+
+qint64 RecordFile::byteSize() const
+{
+    return m_file ? m_file->size() : -1;
+}
+
+qint64 RecordFile::readSharedAt(qint64 offset, char* out, qint64 size)
+{
+    if (!m_file || offset < 0 || size < 0)
+        return -1;
+    m_error.clear();
+    // A journal means a rewrite left unfinished: the write lock, to carry it out, then turned into
+    // the shared one with no moment unlocked in between. A writer killed while this read waited for
+    // the shared lock leaves one too: found once the lock is held, it is carried out the same way.
+    const auto journalFound = [&] {
+        return m_use == Use::Rewritten && SafeOpen::kindOf(journalPath()) != SafeOpen::Kind::Missing;
+    };
+    std::optional<FileLock> lock;
+    for (int attempt = 0; attempt < 2 && !lock; ++attempt) {
+        if (journalFound()) {
+            lock.emplace(*m_file, m_wait);
+            if (!lock->mayWrite() || !replayJournal() || (lock->isLocked() && !lock->shareInstead()))
+                return -1;
+        } else {
+            lock.emplace(*m_file, m_wait, FileLock::Kind::Shared);
+            if (!lock->mayWrite())
+                return -1;
+            if (journalFound())
+                lock.reset();
+        }
+    }
+    if (!lock)
+        return -1;
+    if (!m_file->seek(offset))
+        return -1;
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = m_file->read(out + got, size - got);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (readObserver)
+        readObserver(got);
+    return got;
 }
 
 qint64 RecordFile::count() const
@@ -269,8 +381,9 @@ int RecordFile::readRangeInParts(qint64 first, qint64 last, int parts,
     std::vector<std::unique_ptr<Helper>> helpers;
     for (int part = 1; part < parts; ++part) {
         auto& h = *helpers.emplace_back(std::make_unique<Helper>());
-        h.file.setFileName(m_path);
-        if (firstOf(part + 1) == firstOf(part) || !h.file.open(QIODevice::ReadOnly))
+        // Opened as the main handle was: a link or a pipe put in the file's place meanwhile is
+        // refused, and the part is read through the main handle instead.
+        if (firstOf(part + 1) == firstOf(part) || !SafeOpen::open(h.file, m_path, SafeOpen::Access::Read))
             continue;
         try {
             h.thread = std::thread([&h, &readPart, part] { h.read = readPart(h.file, part); });
@@ -303,8 +416,18 @@ std::optional<bool> RecordFile::rewriteAtIf(qint64 position, const std::function
 {
     if (!m_file)
         return std::nullopt;
+    m_error.clear();
+    // Only a file with a journal is rewritten: an appended-only one has none to land a rewrite
+    // whole.
+    if (m_use != Use::Rewritten) {
+        fail(u"%1 si può solo allungare: i suoi record non si riscrivono"_s.arg(QDir::toNativeSeparators(m_path)));
+        return std::nullopt;
+    }
     FileLock lock(*m_file, m_wait);
     if (!lock.mayWrite() || !replayJournal())
+        return std::nullopt;
+    const std::optional<FileIdentity> identity = identityOf(*m_file);
+    if (!identity)
         return std::nullopt;
     std::vector<char> current(static_cast<size_t>(m_recordSize));
     if (!readAt(position, current.data()))
@@ -314,12 +437,15 @@ std::optional<bool> RecordFile::rewriteAtIf(qint64 position, const std::function
 
     // The journal, on the disk with its entry in the folder before the record is touched.
     {
-        const QByteArray entry = journalEntry(position, current.data(), record, m_recordSize);
+        const QByteArray entry = journalEntry(position, *identity, current.data(), record, m_recordSize);
         // A new file, never an existing one nor through a link planted in its place (any journal
         // there was replayed and removed above).
         QFile journal(journalPath());
-        if (!journal.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (!journal.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            fail(u"Il giornale delle modifiche %1 non si può creare: %2"_s.arg(QDir::toNativeSeparators(journalPath()),
+                                                                               journal.errorString()));
             return std::nullopt;
+        }
         const Written written = writeAll(journal, entry.constData(), entry.size(), Stage::Journal);
         if (written == Written::Cut)
             return std::nullopt;
@@ -345,6 +471,7 @@ std::optional<qint64> RecordFile::append(const std::function<void(qint64, char*)
 {
     if (!m_file)
         return std::nullopt;
+    m_error.clear();
     FileLock lock(*m_file, m_wait);
     if (!lock.mayWrite() || !replayJournal())
         return std::nullopt;
@@ -363,24 +490,49 @@ std::optional<qint64> RecordFile::append(const std::function<void(qint64, char*)
 
 bool RecordFile::replayJournal()
 {
-    const QFileInfo found(journalPath());
-    // A link in its place was never written by a rewrite: removed, never followed.
-    if (found.isSymLink())
-        return removeJournal();
-    if (!found.exists())
+    // A file only appended keeps no journal: whatever lies beside it is not its own.
+    if (m_use != Use::Rewritten)
         return true;
-    QFile journal(journalPath());
-    if (!journal.open(QIODevice::ReadOnly))
-        return false;
+    const QString path = journalPath();
+    switch (const SafeOpen::Kind kind = SafeOpen::kindOf(path)) {
+    case SafeOpen::Kind::Missing:
+        return true;
+    case SafeOpen::Kind::Regular:
+        break;
+    case SafeOpen::Kind::Folder:
+        // Only an empty one goes: what a folder holds is somebody's, and the write stops, saying so.
+        if (QDir().rmdir(path))
+            return Durable::syncFolder(m_folder);
+        return fail(SafeOpen::notRegular(path, kind) + u": va tolta perché si possa salvare"_s);
+    default:
+        // A link, a pipe, a device: never written by a rewrite, so removed unread (never followed,
+        // never waited on).
+        return removeJournal();
+    }
+    QFile journal;
+    QString why;
+    if (!SafeOpen::open(journal, path, SafeOpen::Access::Read, &why)) {
+        // Replaced by something else since it was looked at: judged again at the next write.
+        return fail(why);
+    }
     // One byte more than a journal holds: a longer file is no journal of ours.
-    const QByteArray bytes = journal.read(journalSize(m_recordSize) + 1);
+    const QByteArray bytes = journal.read(journalSize(JournalHeader2, m_recordSize) + 1);
     journal.close();
     const qint64 n = count();
-    if (n < 0)
+    const std::optional<FileIdentity> identity = identityOf(*m_file);
+    if (n < 0 || !identity)
         return false;
+    const auto entry = parseJournal(bytes, m_recordSize);
     // A torn journal: its rewrite never began in place, the old record stands. A position beyond
-    // the file: the file was replaced or cut since, and the record is no longer there.
-    if (const auto entry = parseJournal(bytes, m_recordSize); entry && entry->position >= 1 && entry->position <= n) {
+    // the file: the file was replaced or cut since, and the record is no longer there. Another
+    // device or inode: the journal was written for another file (a backup copied and renamed into
+    // place, or the journal came from elsewhere). A shorter file: a file only grows, so an older
+    // copy was put over this one (a restore that kept the inode).
+    const bool forThisFile =
+        entry && entry->position >= 1 && entry->position <= n &&
+        (!entry->file || (entry->file->device == identity->device && entry->file->inode == identity->inode &&
+                          identity->size >= entry->file->size));
+    if (forThisFile) {
         std::vector<char> current(static_cast<size_t>(m_recordSize));
         if (!readAt(entry->position, current.data()))
             return false;
@@ -399,15 +551,18 @@ bool RecordFile::replayJournal()
 
 bool RecordFile::removeJournal()
 {
-    if (!QFile::remove(journalPath())) {
-        const QFileInfo left(journalPath());
-        if (left.exists() || left.isSymLink())
-            return false;
+    QFile journal(journalPath());
+    if (!journal.remove()) {
+        if (SafeOpen::kindOf(journalPath()) != SafeOpen::Kind::Missing)
+            return fail(u"Il giornale delle modifiche %1 non si può togliere: %2"_s.arg(
+                QDir::toNativeSeparators(journalPath()), journal.errorString()));
     }
     return Durable::syncFolder(m_folder);
 }
 
 QString RecordFile::errorString() const
 {
+    if (!m_error.isEmpty())
+        return m_error;
     return m_file ? m_file->errorString() : QString();
 }

@@ -19,20 +19,40 @@ class QFile;
 //
 // A rewrite lands whole or not at all, even when the process is killed or the power fails in the
 // middle of it: it first writes a journal beside the file (<file>.journal: the position, the
-// record as it was, the new record and a checksum) and syncs it, then writes the record in place,
-// syncs the file and removes the journal. A journal found later belongs to a rewrite that did not
-// finish; under the lock, open and every write carry it out before anything else: the new record
-// is written again when the record in the file is the old one, the new one or a mix of the two
-// (a torn write). A journal that is itself torn (its rewrite never began in place), that points
-// beyond the file, or whose record has since been rewritten by a workstation that knows nothing of
-// journals is dropped. The file's format is the same as without journals: copies of the program
-// that know nothing of them read and write it as before. A rewrite therefore needs the right to
-// create a file in the folder and room for one of two records; without them it fails, untouched.
+// record as it was, the new record, which file it was written for and a checksum) and syncs it,
+// then writes the record in place, syncs the file and removes the journal. A journal found later
+// belongs to a rewrite that did not finish; under the lock, open and every write carry it out
+// before anything else: the new record is written again when the record in the file is the old
+// one, the new one or a mix of the two (a torn write). A journal that is itself torn (its rewrite
+// never began in place), that points beyond the file, that was written for another file (another
+// device or inode: a file restored from a backup by replacing it, or a journal brought from
+// elsewhere) or for a longer one (a file restored by copying an older, shorter one over it), or
+// whose record has since been rewritten by a workstation that knows nothing of journals is
+// dropped. A journal of the first format, which older copies of the program write, names no file
+// and is judged by the record alone. A journal that is no file at all (a pipe, a device, a link)
+// is removed unread; a folder in its place is removed only when empty, and otherwise fails every
+// write with a message naming it. The file's format is the same as without journals: copies of
+// the program that know nothing of them read and write it as before. A rewrite therefore needs the
+// right to create a file in the folder and room for one of two records; without them it fails,
+// untouched.
+//
+// A file that is only ever appended (the history) has no journal: it never writes one, and never
+// reads nor removes one found beside it.
+//
+// The file is opened as a regular file only (SafeOpen): a link planted in its place, a folder, a
+// pipe or a device is refused, and errorString() says which.
 class RecordFile
 {
 public:
+    // How the file is written: records rewritten in place (through the journal), or only appended.
+    enum class Use
+    {
+        Rewritten,
+        AppendedOnly
+    };
+
     // `wait`: how a write waits for the lock while another workstation holds it.
-    RecordFile(QString path, int recordSize, LockWait wait = {});
+    RecordFile(QString path, int recordSize, LockWait wait = {}, Use use = Use::Rewritten);
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -72,7 +92,17 @@ public:
     static int partsFor(qint64 records);
     static constexpr int MostParts = 4;
 
+    // The size of the file in bytes, an incomplete tail included; -1 on failure.
+    qint64 byteSize() const;
+    // Reads up to `size` bytes from byte `offset` under the file's shared lock, taken for this read
+    // only and waited for as LockWait says: writes of other workstations wait for it, their reads do
+    // not. A rewrite left unfinished is carried out first. What a copy of the file reads, so that
+    // it never holds a record torn by a rewrite in progress (read whole records each time). Returns
+    // the number of bytes read (fewer at the end of the file), -1 on failure.
+    qint64 readSharedAt(qint64 offset, char* out, qint64 size);
+
     // Replaces the record at position p (1 <= p <= count) under the lock, whole or not at all.
+    // Refused for a file only appended.
     bool rewriteAt(qint64 position, const char* record);
 
     // Under the lock: re-reads the record at p, asks `stillValid`, and rewrites only when it
@@ -84,6 +114,8 @@ public:
     // writes it there (over an incomplete tail) and returns that position; nullopt on failure.
     std::optional<qint64> append(const std::function<void(qint64 position, char* record)>& prepare);
 
+    // Why the last step failed: the file or the journal is not a regular file (naming it and what it
+    // is), the journal cannot be removed, or the system's reason.
     QString errorString() const;
     const QString& path() const { return m_path; }
     // The journal of an unfinished rewrite, beside the file.
@@ -114,10 +146,13 @@ private:
     // could not (the journal stays for a later write).
     bool replayJournal();
     bool removeJournal();
+    bool fail(const QString& why);
 
     QString m_path;
     QString m_folder;
     int m_recordSize;
     LockWait m_wait;
+    Use m_use;
     std::unique_ptr<QFile> m_file;
+    QString m_error;
 };

@@ -1,6 +1,7 @@
 #include "archives/StagedFile.h"
 
 #include "archives/Durable.h"
+#include "archives/SafeOpen.h"
 #include "archives/WholeFileWriter.h"
 
 #include <QFile>
@@ -66,9 +67,12 @@ bool StagedFile::commit()
     {
         // The writer has closed the file; its bytes reach the disk before the rename makes them the
         // target, so that a power cut leaves the old file or the whole new one.
-        QFile written(m_temporary);
-        if (!written.open(QIODevice::ReadWrite))
-            return fail(written.errorString());
+        // The file made by open(), unless something else was put under its name meanwhile (a link,
+        // a pipe): that is refused, never followed nor waited on.
+        QFile written;
+        QString why;
+        if (!SafeOpen::open(written, m_temporary, SafeOpen::Access::ReadWrite, &why))
+            return fail(why);
         if (!Durable::syncFile(written))
             return fail(u"The file could not be synchronised to the disk: %1"_s.arg(m_temporary));
     }

@@ -1,6 +1,7 @@
 #include "archives/WholeFileWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
@@ -118,6 +119,53 @@ bool WholeFileWriter::write(QByteArrayView bytes)
         return false;
     if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
         return fail(m_file.errorString());
+    return true;
+}
+
+bool WholeFileWriter::copyFrom(QFile& source, qint64 offset, qint64 size, const std::function<void(qint64)>& copied)
+{
+    if (m_failed || !m_file.isOpen())
+        return false;
+    if (!m_file.flush())
+        return fail(m_file.errorString());
+    qint64 done = 0;
+#ifdef Q_OS_LINUX
+    // The system copies from file to file; any refusal (another file system on an older kernel, a
+    // file system that cannot) leaves the rest to the plain copy below.
+    {
+        loff_t in = offset;
+        loff_t out = m_file.pos();
+        constexpr qint64 Chunk = qint64(8) << 20;
+        while (done < size) {
+            const ssize_t n =
+                ::copy_file_range(source.handle(), &in, m_file.handle(), &out, size_t(qMin(Chunk, size - done)), 0);
+            if (n <= 0)
+                break;
+            done += n;
+            if (copied)
+                copied(n);
+        }
+        // The device's position follows what the system wrote behind it.
+        if (done > 0 && !m_file.seek(out))
+            return fail(m_file.errorString());
+    }
+#endif
+    if (done < size) {
+        if (!source.seek(offset + done))
+            return fail(source.errorString());
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        while (done < size) {
+            const qint64 n = source.read(block.data(), qMin<qint64>(block.size(), size - done));
+            if (n <= 0)
+                return fail(u"%1: %2"_s.arg(source.fileName().isEmpty() ? source.objectName() : source.fileName(),
+                                            n < 0 ? source.errorString() : u"finito prima"_s));
+            if (!write(QByteArrayView(block.constData(), n)))
+                return false;
+            done += n;
+            if (copied)
+                copied(n);
+        }
+    }
     return true;
 }
 

@@ -4,6 +4,10 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
+
+class QFile;
+
 // Writes a file of the ProgramFolder whole or not at all: the new content goes to a temporary file
 // beside the target, which replaces the target only once every byte of it is written and on disk.
 // Any failure (a full disk, a size limit, a folder that cannot be written) leaves the previous file
@@ -27,6 +31,11 @@ public:
     bool open();
     // Appends bytes; false when they were not all taken. After a failure every later call fails.
     bool write(QByteArrayView bytes);
+    // Appends `size` bytes of `source` from byte `offset` on, copied by the system where it can
+    // (copy_file_range: the blocks shared on btrfs or XFS, a copy made by the server on a share),
+    // else read and written here; `copied` is told the bytes as they go. False when they were not
+    // all copied (the source ended sooner, or a failure). After a failure every later call fails.
+    bool copyFrom(QFile& source, qint64 offset, qint64 size, const std::function<void(qint64 bytes)>& copied = {});
     // The device for writers that stream into a QIODevice. They must check their own writes; a
     // failure they report, or one the device kept to itself, stops commit() all the same.
     QIODevice& device() { return m_file; }

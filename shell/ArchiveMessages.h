@@ -36,14 +36,14 @@ inline const QString UnlockedFolder =
                    "Se più postazioni usano la stessa cartella, le operazioni registrate da una postazione "
                    "potrebbero sovrascrivere quelle di un'altra.");
 
-// The password file of `dataFolder` cannot be read (`why`): the folder is not mounted, or the
+// The password file of `dataFolder` cannot be read (`why`, which names it): the folder is not mounted, or the
 // operator may not use it. Never "wrong password", which would send the operator the wrong way.
 inline QString passwordUnreadable(const QString& dataFolder, const QString& why)
 {
-    return QStringLiteral("Attenzione: il file della password non è leggibile: %1 (%2).\n\r\n\r"
-                          "Controllare che la cartella dei dati %3 sia collegata e di appartenere al gruppo che la "
+    return QStringLiteral("Attenzione: il file della password non è leggibile: %1.\n\r\n\r"
+                          "Controllare che la cartella dei dati %2 sia collegata e di appartenere al gruppo che la "
                           "può usare (l'aggiunta a un gruppo vale dopo essere usciti dalla sessione e rientrati).")
-        .arg(dataFolder + QLatin1StringView(PasswordStore::FileName), why, dataFolder);
+        .arg(why, dataFolder);
 }
 
 } // namespace ArchiveMessages

@@ -2,15 +2,22 @@
 // and a failed copy that leaves nothing half-written. QtCore and QtTest only.
 #include "app/DailyBackup.h"
 
+#include "archives/CardFile.h"
+#include "archives/HistoryFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LockHolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +50,33 @@ QByteArray randomBytes(qsizetype size)
 QString fixture(const QString& name)
 {
     return QStringLiteral(INGRESSARIO_FIXTURES) + u'/' + name;
+}
+
+// A record of `size` bytes made of `tag` repeated: every byte tells which record it belongs to.
+QByteArray tagged(const QByteArray& tag, int size)
+{
+    QByteArray out;
+    while (out.size() < size)
+        out += tag;
+    out.truncate(size);
+    return out;
+}
+
+// A history of `count` records, each different.
+QByteArray historyOf(int count, const char* kind = "return")
+{
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += tagged(QByteArray(kind) + ' ' + QByteArray::number(i) + " / ", HistoryRecord::Size);
+    return out;
+}
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
 QStringList dayFolders(const QString& folder)
@@ -230,6 +264,189 @@ private slots:
         QCOMPARE(outcome.copied, QStringList());
         QCOMPARE(contentOf(m_data + u"Backup"_s), "in the way");
         QCOMPARE(contentOf(m_data + u"Schedario_Pass.pro"_s), "cards");
+    }
+
+    // A rewrite of a card killed in the middle, then the first start of the next day: the copy
+    // holds the new card whole (the card file's journal is carried out first), never the torn one.
+    void tornCardIsCopiedWhole_data()
+    {
+        QTest::addColumn<bool>("whileWaiting");
+        QTest::newRow("killed before the start") << false;
+        // Another workstation holds the lock, in the middle of its rewrite, when the copy begins;
+        // it is killed while the copy waits for the lock: its journal is carried out all the same.
+        QTest::newRow("killed while the copy waits for its lock") << true;
+    }
+
+    // A rewrite of a card killed in the middle, then the first start of the next day: the copy
+    // holds the new card whole (the card file's journal is carried out first), never the torn one.
+    void tornCardIsCopiedWhole()
+    {
+        QFETCH(bool, whileWaiting);
+        const int size = PassRecord::Size;
+        const QByteArray oldCard = tagged("old card 2 / ", size);
+        const QByteArray newCard = tagged("NEW CARD 2 | ", size);
+        const QByteArray before = tagged("card 1 . ", size) + oldCard + tagged("card 3 : ", size);
+        const QByteArray after = tagged("card 1 . ", size) + newCard + tagged("card 3 : ", size);
+        const QString cards = m_data + QLatin1StringView(CardFile::FileName);
+        write(cards, before);
+        RecordFile file(cards, size);
+        {
+            QVERIFY(file.open());
+            // Killed 515 bytes into card 2, where a page of the disk ends.
+            RecordFile::cutForTesting = RecordFile::Cut{RecordFile::Stage::InPlace, 4096 - size};
+            QVERIFY(!file.rewriteAt(2, newCard.constData()));
+            RecordFile::cutForTesting.reset();
+            file.close();
+        }
+        const QByteArray torn = contentOf(cards);
+        QVERIFY(torn != before && torn != after);
+
+        std::unique_ptr<LockHolder> other;
+        std::thread killed;
+        if (whileWaiting) {
+            // The journal is not there yet when the copy starts: the rewrite is "in progress".
+            const QByteArray journal = contentOf(file.journalPath());
+            QVERIFY(QFile::remove(file.journalPath()));
+            other = std::make_unique<LockHolder>(cards, 600);
+            QVERIFY(other->holds());
+            killed = std::thread([journal, path = file.journalPath()] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                QFile f(path);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(journal);
+            });
+        }
+        const DailyBackup::Outcome outcome = DailyBackup::run(m_data, Today);
+        if (killed.joinable())
+            killed.join();
+
+        QCOMPARE(outcome.copied, QStringList{u"Schedario_Pass.pro"_s});
+        QVERIFY(contentOf(dayPath() + u"Schedario_Pass.pro"_s) == after);
+        QVERIFY(contentOf(cards) == after);
+    }
+
+    void copyWaitsForAWriteInProgress_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("card file") << u"Schedario_Pass.pro"_s;
+        QTest::newRow("history") << u"Storico_Operazioni.pro"_s;
+    }
+
+    // Another workstation holds the write lock of a data file, in the middle of a write: the copy
+    // waits for it to finish (the shared lock), then copies.
+    void copyWaitsForAWriteInProgress()
+    {
+        QFETCH(QString, name);
+        const QByteArray content = name == u"Storico_Operazioni.pro"_s ? historyOf(5) : tagged("card", 3 * 3581);
+        write(m_data + name, content);
+        LockHolder other(m_data + name, 600);
+        QVERIFY(other.holds());
+        QElapsedTimer clock;
+        clock.start();
+        const DailyBackup::Outcome outcome = DailyBackup::run(m_data, Today);
+        const qint64 waited = clock.elapsed();
+        QCOMPARE(outcome.copied, QStringList{name});
+        QVERIFY2(waited >= 400, qPrintable(QString::number(waited)));
+        QVERIFY(contentOf(dayPath() + name) == content);
+    }
+
+    void historyCopyStartsFromTheOlderCopy_data()
+    {
+        QTest::addColumn<QByteArray>("older");   // the history's copy of the day before
+        QTest::addColumn<QByteArray>("history"); // the history today
+        QTest::addColumn<bool>("reused");        // whether the older copy is taken as its start
+        const QByteArray history = historyOf(3000);
+        QTest::newRow("records appended since") << history.left(2990 * HistoryRecord::Size) << history << true;
+        QTest::newRow("unchanged") << history << history << true;
+        // An append killed halfway leaves an incomplete tail, which the next append writes over.
+        QTest::newRow("older copy with an incomplete tail")
+            << history.left(2990 * HistoryRecord::Size) + QByteArray(300, 'x') << history << true;
+        QTest::newRow("history replaced since") << historyOf(2990, "other") << history << false;
+        QTest::newRow("history cut since") << history << history.left(2000 * HistoryRecord::Size) << false;
+        QTest::newRow("history restored, its last records differing")
+            << history.left(2990 * HistoryRecord::Size)
+            << history.left(2980 * HistoryRecord::Size) + historyOf(20, "new") << false;
+    }
+
+    // The history is only appended: a copy of the day before whose records are the start of
+    // today's history is taken as the start of today's copy, and only the records added since are
+    // read from the history (a hard link when none were). Otherwise the history is copied whole.
+    // Either way the copy is the history byte for byte.
+    void historyCopyStartsFromTheOlderCopy()
+    {
+        QFETCH(QByteArray, older);
+        QFETCH(QByteArray, history);
+        QFETCH(bool, reused);
+        const QString name = u"Storico_Operazioni.pro"_s;
+        const QDate yesterday = Today.addDays(-1);
+        write(dayPath(yesterday) + name, older);
+        write(dayPath(Today.addDays(-2)) + name, "an even older copy");
+        write(m_data + name, history);
+
+        qint64 read = 0;
+        RecordFile::readObserver = [&](qint64 bytes) { read += bytes; };
+        const DailyBackup::Outcome outcome = DailyBackup::run(m_data, Today);
+        RecordFile::readObserver = nullptr;
+
+        QCOMPARE(outcome.copied, QStringList{name});
+        QVERIFY(contentOf(dayPath() + name) == history);
+        QVERIFY(contentOf(dayPath(yesterday) + name) == older);
+        if (reused) {
+            // The start and the end of the older copy compared, and the new records.
+            QVERIFY2(read > 0 && read < history.size() / 4, qPrintable(QString::number(read)));
+        } else {
+            QCOMPARE(read >= history.size(), true);
+        }
+        QCOMPARE(inodeOf(dayPath() + name) == inodeOf(dayPath(yesterday) + name), older == history);
+
+        // Removing the older days leaves today's copy whole, linked or not.
+        QCOMPARE(DailyBackup::run(m_data, Today, 1).removed, (QStringList{u"2025-03-06"_s, u"2025-03-05"_s}));
+        QVERIFY(contentOf(dayPath() + name) == history);
+    }
+
+    // The progress is told the bytes copied and the bytes to copy, ending with all of them; a
+    // history taken from an older copy counts the bytes put into today's copy.
+    void progressCountsTheBytes()
+    {
+        write(m_data + u"Schedario_Pass.pro"_s, tagged("card", 5 * 3581));
+        write(m_data + u"Storico_Operazioni.pro"_s, historyOf(2000));
+        write(m_data + u"unins000.dll"_s, "[Accesso]\r\nValore=x\r\n");
+        write(dayPath(Today.addDays(-1)) + u"Storico_Operazioni.pro"_s, historyOf(1990));
+        QList<std::pair<qint64, qint64>> told;
+        DailyBackup::run(m_data, Today, DailyBackup::KeptDays, [&](qint64 done, qint64 total) {
+            told.append({done, total});
+        });
+        const qint64 total = 5 * 3581 + 2000 * HistoryRecord::Size + 21;
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last(), (std::pair<qint64, qint64>{total, total}));
+        for (qsizetype i = 1; i < told.size(); ++i)
+            QVERIFY(told[i].first >= told[i - 1].first && told[i].second == total);
+    }
+
+    void fileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Schedario_Pass.pro", "Storico_Operazioni.pro", "unins000.dll"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // A FIFO in a data file's place is never opened to wait on: its copy fails, saying what it is,
+    // and the other files are copied.
+    void fileThatIsNoFile()
+    {
+        QFETCH(QString, name);
+        for (const QString& other : DailyBackup::fileNames())
+            if (other != name)
+                write(m_data + other, "");
+        QCOMPARE(::mkfifo(QFile::encodeName(m_data + name).constData(), 0600), 0);
+
+        const DailyBackup::Outcome outcome = DailyBackup::run(m_data, Today);
+
+        QCOMPARE(outcome.failed, QStringList{name});
+        QCOMPARE(outcome.copied.size(), 2);
+        QCOMPARE(outcome.reasons.size(), 1);
+        QVERIFY2(outcome.reasons.first().contains(m_data + name) && outcome.reasons.first().contains(u"FIFO"_s),
+                 qPrintable(outcome.reasons.first()));
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -170,6 +172,27 @@ private slots:
         QVERIFY2(placement.error.startsWith(u"Attenzione: il valore della chiave cartella alla riga "_s + line +
                                             u" di "_s + where.configFile + u" non è valido: "_s),
                  qPrintable(placement.error));
+    }
+
+    // A configuration file that is a pipe or a folder blocks nothing and is told, never taken as no
+    // configuration (the data would silently go to the home folder).
+    void configurationThatIsNoFile()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath(u"program/ingressario.installato"_s), "installed");
+        for (const bool pipe : {true, false}) {
+            const QString config = dir.filePath(pipe ? u"pipe.conf"_s : u"folder.conf"_s);
+            QVERIFY(pipe ? ::mkfifo(QFile::encodeName(config).constData(), 0600) == 0 : QDir().mkpath(config));
+            DataFolder::Where where;
+            where.programFolder = dir.filePath(u"program"_s);
+            where.configFile = config;
+            where.home = dir.filePath(u"home"_s);
+            where.workingFolder = dir.path();
+            const DataFolder::Placement placement = DataFolder::choose(where);
+            QVERIFY2(
+                placement.error.startsWith(u"Attenzione: il file di configurazione non si può leggere: "_s + config),
+                qPrintable(placement.error));
+        }
     }
 
     // A folder that holds none of the archive's files is what an unmounted share looks like.

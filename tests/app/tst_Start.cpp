@@ -176,11 +176,14 @@ private slots:
         backUp(t);
         QCOMPARE(t.messages.calls.size(), 1);
         QCOMPARE(t.messages.calls[0].kind, MessageCall::Warning);
-        QCOMPARE(t.messages.calls[0].text,
-                 u"Attenzione: non è stato possibile fare la copia di sicurezza di oggi dei file: "
-                 u"Schedario_Pass.pro, Storico_Operazioni.pro.\n\r\n\r"
-                 u"Il programma continua. Accertarsi che nella cartella dei dati ci sia spazio libero e di "
-                 u"possedere i privilegi di scrittura nella sua cartella Backup."_s);
+        // The warning, then why each copy failed, naming the file.
+        const QString text = t.messages.calls[0].text;
+        QVERIFY2(text.startsWith(u"Attenzione: non è stato possibile fare la copia di sicurezza di oggi dei file: "
+                                 u"Schedario_Pass.pro, Storico_Operazioni.pro.\n\r\n\r"
+                                 u"Il programma continua. Accertarsi che nella cartella dei dati ci sia spazio libero "
+                                 u"e di possedere i privilegi di scrittura nella sua cartella Backup.\n\r\n\r"_s),
+                 qPrintable(text));
+        QVERIFY2(text.contains(u"Schedario_Pass.pro"_s, Qt::CaseSensitive) && text.count(u'\n') >= 5, qPrintable(text));
         QCOMPARE(contentOf(data + u"Schedario_Pass.pro"_s), "cards");
     }
 

@@ -83,6 +83,8 @@ private slots:
     void freeLockIsTakenWithoutWaiting();
     void writeGoesAheadUnlockedAndSaysSo_data() { writeGivesUpAfterTheBoundedWait_data(); }
     void writeGoesAheadUnlockedAndSaysSo();
+    void otherHandleOfThisProcessExcludesTheWrite_data();
+    void otherHandleOfThisProcessExcludesTheWrite();
     void cleanup() { FileLock::unsupportedForTesting = false; }
 };
 
@@ -173,6 +175,45 @@ void TestLockWait::writeGoesAheadUnlockedAndSaysSo()
     QCOMPARE(unlocked, 2);
     QVERIFY(told.isEmpty());
     QVERIFY(bytesOf(files.pathOf(kind)) != before);
+}
+
+void TestLockWait::otherHandleOfThisProcessExcludesTheWrite_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("shared");
+    for (const char* kind : {"card rewrite", "history append"}) {
+        QTest::addRow("%s, a shared lock held", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, a write lock held, another handle closed since", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+// A lock held through another handle of the same process (the daily copy on a thread of its own
+// while the windows save) stops a write as another workstation's would, and closing a third
+// handle of the file meanwhile does not let go of it.
+void TestLockWait::otherHandleOfThisProcessExcludesTheWrite()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, shared);
+    Files files;
+    const QString path = files.pathOf(kind);
+    const QByteArray before = bytesOf(path);
+    QFile holder(path);
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+    FileLock lock(holder, {}, shared ? FileLock::Kind::Shared : FileLock::Kind::Write);
+    QVERIFY(lock.isLocked());
+    {
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+    }
+    LockWait wait;
+    wait.limit = 300ms;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!files.write(kind, wait));
+    QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(bytesOf(path), before);
+    lock.unlock();
+    QVERIFY(files.write(kind, wait));
 }
 
 QTEST_GUILESS_MAIN(TestLockWait)

@@ -2,6 +2,7 @@
 
 #include "archives/CardFile.h"
 #include "archives/HistoryFile.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -403,15 +405,64 @@ private slots:
 
     void writeFailureReported()
     {
-        if (!QFileInfo(u"/dev/full"_s).exists())
-            QSKIP("no /dev/full here");
-        // Both files on a device where every write fails for lack of space.
-        QVERIFY(QFile::link(u"/dev/full"_s, cards()));
-        QVERIFY(QFile::link(u"/dev/full"_s, history()));
-        QVERIFY(!withCardFile(folder(), [](CardFile& file) { return file.append(card(u"C-1"_s)).has_value(); }));
+        QVERIFY(withCardFile(folder(), [](CardFile& f) { return f.append(card(u"C-1"_s)).has_value(); }));
         HistoryFile file(folder());
         QVERIFY(file.open());
+        QVERIFY(file.append(HistoryRecord{}).has_value());
+        // A disk that is full for both files: every write that makes them grow fails.
+        FileSizeLimit full(HistoryRecord::Size);
+        QVERIFY(full.isActive());
+        QVERIFY(!withCardFile(folder(), [](CardFile& f) { return f.append(card(u"C-2"_s)).has_value(); }));
         QVERIFY(!file.append(HistoryRecord{}).has_value());
+    }
+
+    void plantedEntryIsRefused_data()
+    {
+        QTest::addColumn<bool>("pass");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("said");
+        for (bool pass : {true, false}) {
+            const char* name = pass ? "card file" : "history file";
+            QTest::addRow("%s is a link to a text file", name) << pass << u"link"_s << u"collegamento simbolico"_s;
+            QTest::addRow("%s is a link to nowhere", name) << pass << u"dangling"_s << u"collegamento simbolico"_s;
+            QTest::addRow("%s is a FIFO", name) << pass << u"fifo"_s << u"pipe (FIFO)"_s;
+        }
+    }
+
+    // A link planted in a data file's place is never followed: a save would write records into
+    // whatever it points to. A FIFO is no data file either, and is refused without waiting on it.
+    // The reason names the file and what it is.
+    void plantedEntryIsRefused()
+    {
+        QFETCH(bool, pass);
+        QFETCH(QString, entry);
+        QFETCH(QString, said);
+        const QString path = pass ? cards() : history();
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(u"notes.txt"_s);
+        const QByteArray text = QByteArray("somebody's notes\n").repeated(400);
+        if (entry == u"link") {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+        }
+        if (entry == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(target, path));
+
+        RecordFile file(path, pass ? PassRecord::Size : HistoryRecord::Size);
+        QVERIFY(!file.open());
+        QVERIFY2(file.errorString().contains(said), qPrintable(file.errorString()));
+        QVERIFY2(file.errorString().contains(path), qPrintable(file.errorString()));
+        if (pass) {
+            QVERIFY(!withCardFile(folder(), [](CardFile& f) { return f.append(card(u"C-1"_s)).has_value(); }));
+        } else {
+            HistoryFile history(folder());
+            QVERIFY(!history.open());
+            QVERIFY(!history.append(HistoryRecord{}).has_value());
+        }
+        QCOMPARE(readAll(target), entry == u"link" ? text : QByteArray());
+        QCOMPARE(QFileInfo::exists(target), entry == u"link");
     }
 };
 

@@ -327,8 +327,16 @@ void TestWholeFileWrites::previousFileKeptAndFailureTold()
         QCOMPARE(entries(folder), folderBefore);
         QCOMPARE(entries(s.outside.path()), outsideBefore);
     }
-    // A link is refused before the overwrite question.
-    QCOMPARE(s.t.messages.texts(), told(w, fails, fault == None || fault == SizeLimit));
+    // A link is refused before the overwrite question. The password change reads the file first: a
+    // link in its place is told as a password file that cannot be read, naming it.
+    if (w == Password && fault == LinkAtTarget) {
+        QCOMPARE(s.t.messages.calls.size(), 1);
+        QVERIFY2(s.t.messages.calls[0].text.startsWith(u"Attenzione: il file della password non è leggibile: "_s +
+                                                       s.target + u" è un collegamento simbolico"_s),
+                 qPrintable(s.t.messages.calls[0].text));
+    } else {
+        QCOMPARE(s.t.messages.texts(), told(w, fails, fault == None || fault == SizeLimit));
+    }
     if (fails)
         QCOMPARE(s.t.messages.calls.last().kind, w == Attachment ? MessageCall::Warning : MessageCall::Plain);
 }

@@ -233,10 +233,17 @@ void TestPassword::loginReadingFailure()
     QVERIFY(run.showLogin());
     QTest::keyClicks(run.login.txtPassword, u"velocipedarium"_s);
     QTest::mouseClick(run.login.cmdOK, Qt::LeftButton);
-    // A short text stands for the reason of a file that cannot be read.
-    if (!message.startsWith(u"Attenzione"_s))
-        message = ArchiveMessages::passwordUnreadable(run.t.ctx.programFolder, message);
-    QCOMPARE(run.t.messages.texts(), QStringList{message});
+    // A short text stands for the reason of a file that cannot be read, told after its name.
+    if (!message.startsWith(u"Attenzione"_s)) {
+        QCOMPARE(run.t.messages.calls.size(), 1);
+        const QString text = run.t.messages.calls[0].text;
+        QVERIFY2(text.startsWith(u"Attenzione: il file della password non è leggibile: "_s + run.path()),
+                 qPrintable(text));
+        QVERIFY2(text.contains(message), qPrintable(text));
+        QVERIFY(text.contains(u"Controllare che la cartella dei dati "_s + run.t.ctx.programFolder));
+    } else {
+        QCOMPARE(run.t.messages.texts(), QStringList{message});
+    }
     QCOMPARE(run.loggedIn.count(), 0);
     QVERIFY(run.login.isVisible());
     // A reading failure leaves the window as it was, the typed text included.
@@ -261,7 +268,7 @@ void TestPassword::loginOnAFolderThatCannotBeSearched()
     QCOMPARE(run.t.messages.calls.size(), 1);
     const QString text = run.t.messages.calls[0].text;
     QVERIFY2(
-        text.startsWith(u"Attenzione: il file della password non è leggibile: "_s + blocked + u"/unins000.dll ("_s),
+        text.startsWith(u"Attenzione: il file della password non è leggibile: "_s + blocked + u"/unins000.dll: "_s),
         qPrintable(text));
     QVERIFY(text.contains(u"Controllare che la cartella dei dati "_s + blocked + u"/ sia collegata"_s));
     QCOMPARE(run.loggedIn.count(), 0);
