@@ -10,10 +10,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <vector>
@@ -49,7 +51,7 @@ QFont font(const QString& family, double points, bool bold = false)
 
 struct Section
 {
-    GuideTopic topic;
+    GuidePage page;
     std::unique_ptr<QTextDocument> body;
     int firstPage = 0; // 1-based page of the whole guide
 };
@@ -153,7 +155,7 @@ void drawTitlePage(QPainter& p, const QRect& page, const std::vector<Section>& s
     for (const Section& section : sections) {
         const QRect line(intro.left(), y, intro.width(), mm(9));
         p.setPen(Ink);
-        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, GuidePages::page(section.topic).title);
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, section.page.title);
         p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QString::number(section.firstPage));
         y += mm(11);
     }
@@ -167,7 +169,7 @@ void drawTitlePage(QPainter& p, const QRect& page, const std::vector<Section>& s
 void drawSectionPage(QPainter& p, const QRect& page, const Section& section, int sectionPage, int guidePage,
                      const QRect& textArea)
 {
-    const GuidePage& guide = GuidePages::page(section.topic);
+    const GuidePage& guide = section.page;
     // Running head: a thin steel-blue band with the guide's name, the section title in crimson on
     // the section's first page.
     p.fillRect(QRect(page.left(), page.top(), page.width(), mm(9)), SteelBlue);
@@ -188,12 +190,24 @@ void drawSectionPage(QPainter& p, const QRect& page, const Section& section, int
                    Qt::AlignRight | Qt::AlignVCenter, guide.title);
     }
 
-    // The slice of the section's text that falls on this page.
-    const QSizeF slice = section.body->pageSize();
+    // The lines of the section's text that fall on this page. The document's layout moves a line
+    // that would cross a page's edge to the next page; the lines are drawn one by one, since the
+    // document itself draws every paragraph that meets a page whole, and a paragraph that runs on to
+    // the next page would print its first lines on both.
+    const qreal sliceHeight = section.body->pageSize().height();
+    const qreal top = sectionPage * sliceHeight;
     p.save();
-    p.translate(textArea.left(), textArea.top() - sectionPage * slice.height());
-    const QRectF clip(0, sectionPage * slice.height(), slice.width(), slice.height());
-    section.body->drawContents(&p, clip);
+    p.translate(textArea.left(), textArea.top() - top);
+    p.setPen(Ink);
+    for (QTextBlock block = section.body->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal lineTop = layout->position().y() + line.y();
+            if (lineTop >= top && lineTop < top + sliceHeight)
+                line.draw(&p, layout->position());
+        }
+    }
     p.restore();
 
     p.fillRect(QRect(textArea.left(), page.bottom() - mm(16), textArea.width(), mm(0.3)), QColor(0xb0, 0xc4, 0xde));
@@ -224,8 +238,8 @@ bool GuideBook::write(const QString& path)
     // Every section starts on a new page; its pages are numbered before the title page lists them.
     std::vector<Section> sections;
     int nextPage = 2; // the title page is page 1
-    for (GuideTopic topic : GuidePages::printedOrder()) {
-        Section section{topic, layOut(GuidePages::page(topic), &writer, textArea.size()), nextPage};
+    for (const GuidePage& page : GuidePages::bookPages()) {
+        Section section{page, layOut(page, &writer, textArea.size()), nextPage};
         nextPage += section.body->pageCount();
         sections.push_back(std::move(section));
     }

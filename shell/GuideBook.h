@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The full user guide as a PDF: a title page with the contents, then one section per guide page,
-// laid out from the same texts the guide window shows. QtGui only; the build runs it through the
+// The full user guide as a PDF: a title page with the contents, then one section per page of the
+// printed guide (GuidePages::bookPages), laid out from the texts the guide window shows and what the
+// printed guide adds to them. QtGui only; the build runs it through the
 // guide-book tool to place Guida.pdf next to the executable.
 namespace GuideBook {
 

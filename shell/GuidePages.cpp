@@ -171,3 +171,176 @@ QList<GuideTopic> GuidePages::printedOrder()
 {
     return {GuideTopic::General, GuideTopic::CardFile, GuideTopic::Export, GuideTopic::Operations, GuideTopic::History};
 }
+
+namespace {
+
+// Added after a work-area page in the printed guide only: what its window's text does not tell.
+QStringList cardFileAdditions()
+{
+    return {
+        u"Annulla ritiro. Se un ritiro è stato registrato per errore sulla scheda sbagliata, il pulsante "
+        u"Annulla ritiro della scheda (tasti Ctrl+Maiusc+R) riporta il pass allo stato \"Disponibile\", dopo "
+        u"una domanda di conferma. Il ritiro annullato non entra nello storico delle operazioni."_s,
+        u"Lettore di codici. Negli elenchi dei pass (Seleziona pass nei ritiri e nelle riconsegne, pass da "
+        u"riconsegnare, pass smarriti) il campo di ricerca accetta il codice del pass seguito da Invio: è quello "
+        u"che scrive un lettore di codici a barre o una tastiera. Se il codice corrisponde a un pass dell'elenco, "
+        u"il pass viene scelto subito, come con un doppio clic."_s,
+    };
+}
+
+QStringList exportAdditions()
+{
+    return {
+        u"Oltre al file in formato XLS, l'esportazione scrive lo stesso elenco nel file in formato XLSX "
+        u"(Schedario_Pass.xlsx e, per lo storico, Storico_Operazioni.xlsx), nella cartella dei dati: è il file "
+        u"che si apre rispondendo Sì alla domanda finale, e che i programmi di calcolo aprono senza avvisi sul "
+        u"formato. Un file nuovo sostituisce quello precedente solo quando è stato scritto per intero: se il "
+        u"disco è pieno o il file è aperto in un altro programma, resta il file precedente e il programma lo "
+        u"dice."_s,
+    };
+}
+
+QStringList overviewParagraphs()
+{
+    const QStringList general = GuidePages::page(GuideTopic::General).paragraphs;
+    return {
+        general.at(0),
+        general.at(1),
+        u"La guida è divisa in sezioni, elencate nell'indice della prima pagina: App Schedario Pass (lo "
+        u"schedario dei pass, con l'annullamento di un ritiro e il lettore di codici), Esportazione schedario "
+        u"pass in Excel, App Ritiri e Riconsegne, App Storico Operazioni, Tasti rapidi (tutti i comandi da "
+        u"tastiera) e Dove si trovano i dati (la cartella dei dati e le copie di sicurezza)."_s,
+        u"L'accesso all'app è protetto da una password che si può cambiare tutte le volte che si desidera, con "
+        u"il pulsante Cambia password della finestra di accesso. Per il primo accesso al programma, bisogna "
+        u"utilizzare la parola chiave \"velocipedarium\" (scritta senza le virgolette)."_s,
+        u"Ingressario può essere usato anche in una rete locale se si ha necessità di condividere gli archivi "
+        u"fra più postazioni di lavoro: tutte usano la stessa cartella dei dati (sezione Dove si trovano i dati)."_s,
+    };
+}
+
+QStringList shortcutParagraphs()
+{
+    QStringList out{
+        u"Ogni comando principale ha un tasto rapido, che si vede anche nel suggerimento che compare fermando "
+        u"il puntatore del mouse sul pulsante. Tab e Maiusc+Tab passano da un campo all'altro; nelle schede "
+        u"Invio porta al campo successivo."_s,
+    };
+    QString where;
+    QStringList line;
+    const auto flush = [&] {
+        if (!line.isEmpty())
+            out << where + u": "_s + line.join(u"; "_s) + u'.';
+        line.clear();
+    };
+    for (const GuideShortcut& s : GuidePages::shortcuts()) {
+        if (s.where != where) {
+            flush();
+            where = s.where;
+        }
+        line << s.keys + u" "_s + s.command;
+    }
+    flush();
+    return out;
+}
+
+QStringList dataParagraphs()
+{
+    return {
+        u"Tutti i dati stanno in file semplici in una sola cartella, la cartella dei dati, che la finestra "
+        u"Informazioni mostra: lo schedario (Schedario_Pass.pro), lo storico (Storico_Operazioni.pro), la "
+        u"password (unins000.dll), i documenti allegati (cartella Documenti_Allegati), i file esportati per "
+        u"Excel e le copie di sicurezza (cartella Backup)."_s,
+        u"Con la cartella portatile (per esempio su una chiavetta USB) la cartella dei dati è quella del "
+        u"programma. Con il programma installato dal pacchetto è la cartella indicata dall'amministratore nel "
+        u"file /etc/ingressario.conf, spesso una cartella condivisa in rete, oppure la cartella Ingressario "
+        u"nella propria cartella personale."_s,
+        u"Al primo avvio di ogni giorno il programma copia lo schedario, lo storico e la password nella cartella "
+        u"Backup, in una cartella con la data del giorno, e tiene le copie degli ultimi sette giorni. La copia "
+        u"avviene mentre la finestra di accesso è già aperta, che ne mostra l'avanzamento; si può entrare e "
+        u"lavorare anche prima che finisca. Gli allegati non vengono copiati: per una copia completa si copia "
+        u"l'intera cartella dei dati, a programma chiuso su tutte le postazioni."_s,
+        u"Se la cartella dei dati indicata è vuota, il programma lo dice e chiede se la condivisione è "
+        u"collegata: di solito la cartella di rete non è stata montata, e bisogna rispondere No e avvisare "
+        u"l'amministratore. Si risponde Sì solo al primo avvio di un'installazione nuova."_s,
+        u"Il programma si apre una volta sola per ogni cartella dei dati: avviarlo di nuovo riporta in primo "
+        u"piano la finestra già aperta."_s,
+    };
+}
+
+} // namespace
+
+QList<GuideShortcut> GuidePages::shortcuts()
+{
+    const QString card = u"Schedario Pass"_s;
+    const QString operation = u"Ritiro e riconsegna"_s;
+    const QString chooser = u"Ritiri e Riconsegne (scelta dell'operazione)"_s;
+    const QString period = u"Storico Operazioni (scelta del periodo)"_s;
+    const QString history = u"Riepilogo dello storico"_s;
+    const QString files = u"Allega file"_s;
+    return {
+        {card, keyName(u"Ctrl+N"_s), u"nuova scheda"_s},
+        {card, keyName(u"Ctrl+D"_s), u"duplica la scheda"_s},
+        {card, keyName(u"Ctrl+S"_s), u"salva la scheda"_s},
+        {card, keyName(u"Ctrl+F"_s), u"trova"_s},
+        {card, keyName(u"Ctrl+L"_s), u"file allegati"_s},
+        {card, keyName(u"Ctrl+P"_s), u"stampa la scheda"_s},
+        {card, keyName(u"Ctrl+Home"_s), u"prima scheda"_s},
+        {card, keyName(u"PgUp"_s), u"scheda precedente"_s},
+        {card, keyName(u"PgDown"_s), u"scheda successiva"_s},
+        {card, keyName(u"Ctrl+End"_s), u"ultima scheda"_s},
+        {card, keyName(u"Ctrl+E"_s), u"esporta l'archivio"_s},
+        {card, keyName(u"Ctrl+M"_s), u"pass smarriti"_s},
+        {card, keyName(u"Ctrl+Shift+R"_s), u"annulla ritiro"_s},
+        {card, keyName(u"F1"_s), u"guida"_s},
+        {card, keyName(u"Esc"_s), u"esci"_s},
+        {files, keyName(u"Ctrl+1"_s) + u", "_s + keyName(u"Ctrl+2"_s) + u", "_s + keyName(u"Ctrl+3"_s),
+         u"toglie il primo, il secondo, il terzo allegato"_s},
+        {chooser, keyName(u"F1"_s), u"guida"_s},
+        {chooser, keyName(u"Esc"_s), u"esci"_s},
+        {operation, keyName(u"Ctrl+F"_s), u"seleziona il pass"_s},
+        {operation, keyName(u"Ctrl+T"_s), u"data e ora attuali"_s},
+        {operation, keyName(u"Ctrl+P"_s), u"stampa il modulo"_s},
+        {operation, keyName(u"Ctrl+Return"_s), u"applica e chiudi"_s},
+        {period, keyName(u"F5"_s), u"visualizza il riepilogo"_s},
+        {period, keyName(u"Ctrl+L"_s), u"pass non ancora riconsegnati"_s},
+        {period, keyName(u"F1"_s), u"guida"_s},
+        {period, keyName(u"Esc"_s), u"chiudi"_s},
+        {history, keyName(u"Ctrl+E"_s), u"esporta in Excel"_s},
+        {history, keyName(u"F1"_s), u"guida"_s},
+        {history, keyName(u"Esc"_s), u"esci"_s},
+    };
+}
+
+QString GuidePages::keyName(const QString& portableText)
+{
+    // The names printed on an Italian keyboard, for the keys whose portable name is English.
+    static const QList<std::pair<QString, QString>> Italian{
+        {u"Shift"_s, u"Maiusc"_s}, {u"Home"_s, u"Inizio"_s},    {u"End"_s, u"Fine"_s},
+        {u"PgUp"_s, u"Pag Su"_s},  {u"PgDown"_s, u"Pag Giù"_s}, {u"Return"_s, u"Invio"_s},
+        {u"Enter"_s, u"Invio"_s},  {u"Del"_s, u"Canc"_s},       {u"Ins"_s, u"Ins"_s},
+    };
+    QStringList parts = portableText.split(u'+');
+    for (QString& part : parts)
+        for (const auto& [english, italian] : Italian)
+            if (part == english)
+                part = italian;
+    return parts.join(u'+');
+}
+
+QList<GuidePage> GuidePages::bookPages()
+{
+    const auto withAdditions = [](GuideTopic topic, const QStringList& additions) {
+        GuidePage page = GuidePages::page(topic);
+        page.paragraphs << additions;
+        return page;
+    };
+    return {
+        {u"Uno sguardo a Ingressario"_s, overviewParagraphs()},
+        withAdditions(GuideTopic::CardFile, cardFileAdditions()),
+        withAdditions(GuideTopic::Export, exportAdditions()),
+        page(GuideTopic::Operations),
+        page(GuideTopic::History),
+        {u"Tasti rapidi"_s, shortcutParagraphs()},
+        {u"Dove si trovano i dati"_s, dataParagraphs()},
+    };
+}

@@ -27,6 +27,14 @@ struct GuidePage
     QString text() const;
 };
 
+// One command of the keyboard, as the guide's page of shortcuts lists it.
+struct GuideShortcut
+{
+    QString where;   // the window, as the operator knows it
+    QString keys;    // as keyName() writes them
+    QString command; // what it does
+};
+
 namespace GuidePages {
 
 // Placed between two paragraphs of a page's text.
@@ -36,5 +44,17 @@ const GuidePage& page(GuideTopic topic);
 
 // Every page, in the order the printed guide presents them (general page first).
 QList<GuideTopic> printedOrder();
+
+// The printed guide, Guida.pdf: an overview that points to the sections in place of the general
+// page (which repeats the work-area pages word for word), each work-area page with what the
+// window's text leaves out (the undo of a withdrawal, the scanner, the .xlsx workbook), a page of
+// the keyboard's commands, and one on where the data and the daily copies are kept.
+QList<GuidePage> bookPages();
+
+QList<GuideShortcut> shortcuts();
+
+// A key combination as the guide writes it, from Qt's portable text ("Ctrl+PgUp"): the names on an
+// Italian keyboard ("Ctrl+Pag Su").
+QString keyName(const QString& portableText);
 
 } // namespace GuidePages

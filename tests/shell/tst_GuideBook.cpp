@@ -57,15 +57,16 @@ void TestGuideBook::everyPageOfTheGuideIsInTheBook()
 
     // Title page, then every section on pages of its own.
     const int pages = pageCount(pdf);
-    QVERIFY2(pages >= 1 + int(GuidePages::printedOrder().size()), qPrintable(QString::number(pages)));
+    const QList<GuidePage> book = GuidePages::bookPages();
+    QVERIFY2(pages >= 1 + int(book.size()), qPrintable(QString::number(pages)));
 
     // The running text of the book: page furniture (running head, folio, the section title repeated
     // on its later pages) taken out, so that a paragraph that runs on to the next page reads whole.
     const QString raw = run(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
     QVERIFY(!raw.isEmpty());
     QStringList titles;
-    for (GuideTopic topic : GuidePages::printedOrder())
-        titles << GuidePages::page(topic).title;
+    for (const GuidePage& page : book)
+        titles << page.title;
     const QRegularExpression folio(u"^Pagina \\d+$"_s);
     QStringList running;
     int titleLines = 0;
@@ -88,12 +89,29 @@ void TestGuideBook::everyPageOfTheGuideIsInTheBook()
     const QString titlePage = pagesText.first().simplified();
     QVERIFY(titlePage.contains(u"Guida all'utilizzo del software"_s));
     QVERIFY(titlePage.contains(u"Indice"_s));
-    for (GuideTopic topic : GuidePages::printedOrder()) {
-        const GuidePage& page = GuidePages::page(topic);
+    for (const GuidePage& page : book) {
         QVERIFY2(titlePage.contains(page.title), qPrintable(page.title));
-        // Every paragraph, word for word.
+        // Every paragraph, word for word, and once only: the book repeats no page.
         for (const QString& paragraph : page.paragraphs)
-            QVERIFY2(text.contains(paragraph.simplified()), qPrintable(paragraph));
+            QVERIFY2(text.count(paragraph.simplified()) == 1, qPrintable(paragraph));
+    }
+    // Every work-area page of the guide window is in the book whole.
+    for (GuideTopic topic : {GuideTopic::CardFile, GuideTopic::Export, GuideTopic::Operations, GuideTopic::History})
+        for (const QString& paragraph : GuidePages::page(topic).paragraphs)
+            QVERIFY2(text.count(paragraph.simplified()) == 1, qPrintable(paragraph));
+    // What the window's pages left out, and no advice to copy the program's folder as a backup.
+    for (const QString& told : {u"Annulla ritiro"_s, u"Invio"_s, u"XLSX"_s, u"cartella Backup"_s, u"Tasti rapidi"_s})
+        QVERIFY2(text.contains(told), qPrintable(told));
+    QVERIFY(!text.contains(u"Copiare la cartella è inoltre il modo più rapido"_s));
+    // No two pages of the book hold the same text.
+    QStringList seen;
+    for (int i = 1; i < pagesText.size(); ++i) {
+        QString body = pagesText[i].simplified();
+        body.remove(QRegularExpression(u"Pagina \\d+$"_s));
+        if (body.isEmpty())
+            continue;
+        QVERIFY2(!seen.contains(body), qPrintable(u"page "_s + QString::number(i + 1)));
+        seen << body;
     }
 }
 
