@@ -18,7 +18,7 @@
 using namespace Qt::StringLiterals;
 
 TfrmInfo::TfrmInfo(AppContext& ctx, QWidget* parent)
-    : ShellDialog(ctx, parent, u"frmInfo"_s, u"Informazioni su Ingressario"_s, QSize(560, 400), Placement::OnScreen)
+    : ShellDialog(ctx, parent, u"frmInfo"_s, u"Informazioni su Ingressario"_s, QSize(560, 430), Placement::OnScreen)
 {
     QWidget* sheet = CommonParts::newSheet(u"shpSfondo"_s, u"Informazioni su Ingressario"_s, this);
     imgLogo = ScreenKit::named(new SvgPicture(u"logo_ingressario"_s, sheet), u"imgLogo"_s,

@@ -1,5 +1,8 @@
 #include "shell/ScreenKit.h"
 
+#include "shell/PictureButton.h"
+#include "shell/SvgPicture.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -850,8 +853,89 @@ void makeSizableDialogFrame(QWidget* window)
 
 namespace {
 
+// The smallest share of its designed size, in the screen's own pixels, that a window is drawn at:
+// below it, texts would no longer be read comfortably, and the window scrolls instead. On a scaled
+// screen (125 %, 200 %) the designed size is larger than that in pixels, so it may shrink further.
+constexpr qreal SmallestOnScreen = 0.75;
+// Never less than half the designed size, however much the screen is scaled.
+constexpr qreal SmallestScale = 0.5;
+
+// What a widget or a layout was designed with, kept the first time the content is scaled.
+constexpr char DesignedFont[] = "ingressarioDesignedFont";
+constexpr char DesignedMinimum[] = "ingressarioDesignedMinimum";
+constexpr char DesignedMaximum[] = "ingressarioDesignedMaximum";
+constexpr char DesignedMargins[] = "ingressarioDesignedMargins";
+constexpr char DesignedSpacing[] = "ingressarioDesignedSpacing";
+constexpr char DesignedPicture[] = "ingressarioDesignedPicture";
+
+int scaled(int designed, qreal factor)
+{
+    return designed >= QWIDGETSIZE_MAX ? designed : qRound(designed * factor);
+}
+
+QSize scaled(QSize designed, qreal factor)
+{
+    return QSize(scaled(designed.width(), factor), scaled(designed.height(), factor));
+}
+
+// A picture's size, designed or drawn now, through the picture's own setter.
+template <typename Picture> void scalePicture(Picture* picture, qreal factor)
+{
+    if (!picture->property(DesignedPicture).isValid())
+        picture->setProperty(DesignedPicture, picture->pictureSize());
+    picture->setPictureSize(scaled(picture->property(DesignedPicture).toSize(), factor));
+}
+
+// Draws `content` and everything in it at `factor` of its designed geometry and fonts (1: as
+// designed): the fonts a widget sets, its least and largest sizes, its layouts' margins and
+// spacing, each from what it was designed with.
+void scaleContent(QWidget* content, qreal factor)
+{
+    QList<QWidget*> widgets = content->findChildren<QWidget*>();
+    widgets.prepend(content);
+    for (QWidget* w : widgets) {
+        // The content sets its font (so that what inherits it follows); the others only where they
+        // set their own.
+        if (!w->property(DesignedFont).isValid() && (w == content || w->testAttribute(Qt::WA_SetFont)))
+            w->setProperty(DesignedFont, w->font());
+        if (const QVariant designed = w->property(DesignedFont); designed.isValid()) {
+            QFont font = designed.value<QFont>();
+            if (font.pointSizeF() > 0)
+                font.setPointSizeF(font.pointSizeF() * factor);
+            else if (font.pixelSize() > 0)
+                font.setPixelSize(qMax(1, qRound(font.pixelSize() * factor)));
+            w->setFont(font);
+        }
+        if (!w->property(DesignedMinimum).isValid()) {
+            w->setProperty(DesignedMinimum, w->minimumSize());
+            w->setProperty(DesignedMaximum, w->maximumSize());
+        }
+        w->setMinimumSize(scaled(w->property(DesignedMinimum).toSize(), factor));
+        w->setMaximumSize(scaled(w->property(DesignedMaximum).toSize(), factor));
+        // Pictures ask for their picture's size.
+        if (auto* picture = qobject_cast<SvgPicture*>(w))
+            scalePicture(picture, factor);
+        else if (auto* button = qobject_cast<PictureButton*>(w))
+            scalePicture(button, factor);
+    }
+    for (QLayout* layout : content->findChildren<QLayout*>()) {
+        if (!layout->property(DesignedMargins).isValid()) {
+            const QMargins m = layout->contentsMargins();
+            layout->setProperty(DesignedMargins, QRect(m.left(), m.top(), m.right(), m.bottom()));
+            layout->setProperty(DesignedSpacing, layout->spacing());
+        }
+        const QRect m = layout->property(DesignedMargins).toRect();
+        layout->setContentsMargins(qRound(m.x() * factor), qRound(m.y() * factor), qRound(m.width() * factor),
+                                   qRound(m.height() * factor));
+        if (const int spacing = layout->property(DesignedSpacing).toInt(); spacing > 0)
+            layout->setSpacing(qRound(spacing * factor));
+    }
+}
+
 // The scroll area around a window's content: as large as the content (or the window's designed
-// size) while the screen holds it, never larger than the screen's room for the window.
+// size) while the screen holds it, never larger than the screen's room for the window. On a smaller
+// or more scaled screen the content is first drawn smaller, its geometry and fonts together, down to
+// a readable size; only below that does the area scroll.
 class FittingArea : public QScrollArea
 {
 public:
@@ -867,11 +951,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const QWidget* content = widget();
-        const QSize wanted =
-            m_designed.isValid()
-                ? m_designed
-                : content->sizeHint().expandedTo(content->minimumSizeHint()).expandedTo(content->minimumSize());
+        const QSize wanted = wantedSize();
         const QSize room = roomOnScreen(m_window);
         QSize hint = wanted.boundedTo(room);
         // A scroll bar takes its breadth from the other direction: ask for it rather than needing the
@@ -889,6 +969,7 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::Show) {
             // Shown again, perhaps on another screen: the room is asked for afresh.
+            fitContent();
             updateGeometry();
             // A window the operator may resize opens, unless sized already, as large as it asks to
             // be (by itself it would open at two thirds of the screen at most).
@@ -901,8 +982,44 @@ protected:
     }
 
 private:
+    // The content's size as it is drawn now.
+    QSize wantedSize() const
+    {
+        const QWidget* content = widget();
+        return m_designed.isValid()
+                   ? scaled(m_designed, m_factor)
+                   : content->sizeHint().expandedTo(content->minimumSizeHint()).expandedTo(content->minimumSize());
+    }
+
+    // Draws the content at the largest share of its designed size that the room holds.
+    void fitContent()
+    {
+        QWidget* content = widget();
+        const QSize room = roomOnScreen(m_window);
+        if (m_factor != 1.0) {
+            m_factor = 1.0;
+            scaleContent(content, m_factor);
+        }
+        // Text does not shrink exactly with its font: measured again after each try.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (auto* layout = content->layout())
+                layout->activate();
+            const QSize wanted = wantedSize();
+            if (wanted.width() <= room.width() && wanted.height() <= room.height())
+                return;
+            const qreal needed = std::min(qreal(room.width()) / wanted.width(), qreal(room.height()) / wanted.height());
+            const qreal smallest = std::clamp(SmallestOnScreen / m_window->devicePixelRatioF(), SmallestScale, 1.0);
+            const qreal factor = std::max(smallest, m_factor * needed * (attempt == 0 ? 1.0 : 0.98));
+            if (factor >= m_factor - 0.001)
+                return;
+            m_factor = factor;
+            scaleContent(content, m_factor);
+        }
+    }
+
     QWidget* m_window;
     QSize m_designed;
+    qreal m_factor = 1.0;
 };
 
 // A window frame's share of the screen before the frame is known: a border and a title bar.

@@ -1,6 +1,6 @@
 // Every window on a small or highly scaled screen: its frame lies inside the screen's available
-// area and every visible control can be reached, either on the window or inside a scroll area's
-// content. The screen comes from the environment, so that CTest runs the same checks on each:
+// area and every visible control is on the window as it opens, with no scrolling (what a list or a
+// grid holds excepted). The screen comes from the environment, so that CTest runs the same checks on each:
 //
 //     INGRESSARIO_SCREEN=1366x768@1.25 tests/tst_ScreenFit
 //
@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -56,15 +57,15 @@ void click(QWidget* window, const QString& name)
     QTest::mouseClick(child(window, name), Qt::LeftButton);
 }
 
-// Why `control` cannot be reached on `window`, empty when it can: each widget from the control up
-// to the window must lie inside its parent, except the content of a scroll area, which is reached
-// by scrolling it (then the scroll area itself must lie inside its own parents).
+// Why `control` cannot be seen on `window` as it opens, empty when it can: each widget from the
+// control up to the window must lie inside its parent, with no scrolling. Only what a list, a grid
+// or a text box holds is reached by scrolling it (then the box itself must lie inside its parents).
 QString unreachable(QWidget* control, QWidget* window)
 {
     for (QWidget* w = control; w != window; w = w->parentWidget()) {
         QWidget* parent = w->parentWidget();
         if (auto* area = qobject_cast<QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr);
-            area && area->viewport() == parent) {
+            area && area->viewport() == parent && !qobject_cast<QScrollArea*>(area)) {
             w = parent; // the viewport: next step checks the scroll area itself
             continue;
         }
