@@ -10,13 +10,17 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextLayout>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -56,6 +60,85 @@ struct Section
     int firstPage = 0; // 1-based page of the whole guide
 };
 
+// The buttons the guide's text names, by the words that name them, and their pictures: each is
+// drawn at the first mention of its words in a paragraph.
+struct NamedPicture
+{
+    QString words;
+    QString picture;
+};
+const QList<NamedPicture>& namedPictures()
+{
+    static const QList<NamedPicture> pictures{
+        {u"pulsante Nuovo"_s, u"sch_nuovo"_s},
+        {u"premere Salva"_s, u"sch_salva"_s},
+        {u"pulsante Duplica"_s, u"sch_duplica"_s},
+        {u"pulsante Allega file"_s, u"sch_allega"_s},
+        {u"pulsante Trova"_s, u"sch_trova"_s},
+        {u"pulsante con l'icona del triangolo giallo"_s, u"sch_smarrite"_s},
+        {u"premendo il pulsante Stampa"_s, u"sch_stampa"_s},
+        {u"pulsante Annulla ritiro"_s, u"sch_annulla_ritiro"_s},
+        {u"pulsante Esporta archivio"_s, u"sch_esporta"_s},
+        {u"clic sull'icona di Excel"_s, u"foglio_excel"_s},
+        {u"pulsante Stampa modulo"_s, u"op_stampa_modulo"_s},
+        {u"pulsante Applica e chiudi"_s, u"op_applica"_s},
+        {u"pulsante Visualizza riepilogo"_s, u"riepilogo"_s},
+    };
+    return pictures;
+}
+
+// The picture, drawn for the page at the height of a line of text.
+QImage pictureImage(const QString& name, int height)
+{
+    QSvgRenderer renderer(u":/pictures/"_s + name + u".svg"_s);
+    if (!renderer.isValid())
+        return QImage();
+    const QSizeF natural = renderer.defaultSize();
+    const int width = natural.height() > 0 ? qRound(height * natural.width() / natural.height()) : height;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// Inserts `paragraph` at `cursor`, each button it names followed by its picture.
+void insertWithPictures(QTextCursor& cursor, const QString& paragraph, const QTextCharFormat& text)
+{
+    // The picture goes just before the words, followed by a blank: the text around it reads on.
+    struct Mention
+    {
+        qsizetype at;
+        QString picture;
+    };
+    QList<Mention> mentions;
+    for (const NamedPicture& named : namedPictures())
+        if (const qsizetype at = paragraph.indexOf(named.words); at >= 0)
+            mentions.append({at, named.picture});
+    std::sort(mentions.begin(), mentions.end(), [](const Mention& a, const Mention& b) { return a.at < b.at; });
+    QTextDocument* doc = cursor.document();
+    qsizetype done = 0;
+    for (const Mention& mention : mentions) {
+        cursor.insertText(paragraph.mid(done, mention.at - done), text);
+        done = mention.at;
+        const QUrl url(u"picture:"_s + mention.picture);
+        if (doc->resource(QTextDocument::ImageResource, url).isNull()) {
+            const QImage image = pictureImage(mention.picture, mm(5.5));
+            if (image.isNull())
+                continue;
+            doc->addResource(QTextDocument::ImageResource, url, image);
+        }
+        QTextImageFormat picture;
+        picture.setName(url.toString());
+        // Sizes in the text layout's screen units (96 per inch), as the margins.
+        picture.setHeight(5.5 * 96 / 25.4);
+        picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        cursor.insertImage(picture);
+        cursor.insertText(u" "_s, text);
+    }
+    cursor.insertText(paragraph.mid(done), text);
+}
+
 std::unique_ptr<QTextDocument> layOut(const GuidePage& page, QPaintDevice* device, const QSizeF& area)
 {
     auto doc = std::make_unique<QTextDocument>();
@@ -79,7 +162,7 @@ std::unique_ptr<QTextDocument> layOut(const GuidePage& page, QPaintDevice* devic
             cursor.setBlockFormat(block);
         else
             cursor.insertBlock(block);
-        cursor.insertText(paragraph, text);
+        insertWithPictures(cursor, paragraph, text);
         first = false;
     }
     return doc;

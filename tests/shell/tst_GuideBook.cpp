@@ -103,6 +103,9 @@ void TestGuideBook::everyPageOfTheGuideIsInTheBook()
     for (const QString& told : {u"Annulla ritiro"_s, u"Invio"_s, u"XLSX"_s, u"cartella Backup"_s, u"Tasti rapidi"_s})
         QVERIFY2(text.contains(told), qPrintable(told));
     QVERIFY(!text.contains(u"Copiare la cartella è inoltre il modo più rapido"_s));
+    // The buttons the text names are shown beside their names: the book holds their pictures.
+    const QStringList images = run(u"pdfimages"_s, {u"-list"_s, pdf}).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(images.size() - 2 >= 12, qPrintable(images.join(u'\n')));
     // No two pages of the book hold the same text.
     QStringList seen;
     for (int i = 1; i < pagesText.size(); ++i) {
