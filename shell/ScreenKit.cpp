@@ -964,6 +964,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A cell editor of a grid keeps the view's ways: it opens with the whole text selected, so
+        // that typing over a cell replaces it, as in a spreadsheet.
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field && editsACell(field))
+            return false;
         switch (event->type()) {
         case QEvent::Polish:
             if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->property(Hooked).toBool()) {
@@ -1010,6 +1014,15 @@ protected:
     }
 
 private:
+    // Item views put their editors on their viewport, or on a widget of the delegate's there.
+    static bool editsACell(const QLineEdit* field)
+    {
+        for (const QWidget* w = field->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(w))
+                return true;
+        return false;
+    }
+
     static void showBeginning(QLineEdit* field)
     {
         field->setCursorPosition(0);
