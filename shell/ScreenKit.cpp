@@ -165,7 +165,8 @@ protected:
 class EscapePress : public QObject
 {
 public:
-    explicit EscapePress(QAbstractButton* button) : QObject(button), m_button(button) {}
+    // `action` answers whether it took the key: an Escape it leaves goes on as if not filtered.
+    EscapePress(QObject* owner, std::function<bool()> action) : QObject(owner), m_action(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -176,14 +177,11 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
             return false;
-        if (!m_button->isVisible() || !m_button->isEnabled())
-            return false;
-        m_button->click();
-        return true;
+        return m_action();
     }
 
 private:
-    QAbstractButton* m_button;
+    std::function<bool()> m_action;
 };
 
 // ---- What screen readers meet ----
@@ -814,7 +812,20 @@ QPushButton* newButton(const QString& text, const QString& objectName, QWidget* 
 
 void pressOnEscape(QWidget* window, QAbstractButton* button)
 {
-    window->installEventFilter(new EscapePress(button));
+    window->installEventFilter(new EscapePress(button, [button] {
+        if (!button->isVisible() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }));
+}
+
+void onEscape(QWidget* window, std::function<void()> action)
+{
+    window->installEventFilter(new EscapePress(window, [action = std::move(action)] {
+        action();
+        return true;
+    }));
 }
 
 // ---- Window frame -----------------------------------------------------------------------------
