@@ -285,13 +285,17 @@ void TestOperationKeys::escapeLeavesForTheLauncher_data()
     QTest::addColumn<QString>("typed");  // the person
     QTest::addColumn<bool>("asked");     // whether Escape asks before leaving
     QTest::addColumn<bool>("answerYes"); // the answer, when it asks
+    QTest::addColumn<int>("enters");     // Enter presses after typing: along the chain to the drop-downs
     for (Operation op : {Operation::Withdrawal, Operation::Return}) {
         const char* name = op == Operation::Withdrawal ? "withdrawal" : "return";
-        QTest::addRow("%s, no pass yet", name) << op << false << QString() << false << false;
-        QTest::addRow("%s, pass picked, Yes", name) << op << true << QString() << true << true;
-        QTest::addRow("%s, person typed, Yes", name) << op << true << u"Mario Rossi"_s << true << true;
-        QTest::addRow("%s, person typed, No", name) << op << true << u"Mario Rossi"_s << true << false;
+        QTest::addRow("%s, no pass yet", name) << op << false << QString() << false << false << 0;
+        QTest::addRow("%s, pass picked, Yes", name) << op << true << QString() << true << true << 0;
+        QTest::addRow("%s, person typed, Yes", name) << op << true << u"Mario Rossi"_s << true << true << 0;
+        QTest::addRow("%s, person typed, No", name) << op << true << u"Mario Rossi"_s << true << false << 0;
     }
+    QTest::newRow("withdrawal, on the day, Yes")
+        << Operation::Withdrawal << true << u"Mario Rossi"_s << true << true << 1;
+    QTest::newRow("return, on the minutes, No") << Operation::Return << true << u"Mario Rossi"_s << true << false << 4;
 }
 
 // The screens have no command of their own to leave by: Escape leaves as the frame's close box
@@ -304,6 +308,7 @@ void TestOperationKeys::escapeLeavesForTheLauncher()
     QFETCH(QString, typed);
     QFETCH(bool, asked);
     QFETCH(bool, answerYes);
+    QFETCH(int, enters);
     TestContext t;
     QVERIFY(writeCards(t.ctx, {operation == Operation::Withdrawal ? availableCard(u"B-01"_s) : lentCard(u"B-01"_s)}));
     const QByteArray cards = fileBytes(t.ctx.file(CardFileName));
@@ -315,6 +320,9 @@ void TestOperationKeys::escapeLeavesForTheLauncher()
         pick(*screen, t.ctx, 1);
         QCOMPARE(QApplication::focusWidget(), screen->ownPerson());
         type(typed);
+        for (int press = 0; press < enters; ++press)
+            key(Qt::Key_Return);
+        QVERIFY(enters == 0 || qobject_cast<QComboBox*>(QApplication::focusWidget()));
     }
     t.messages.answers << answerYes;
 
