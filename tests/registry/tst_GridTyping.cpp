@@ -1,6 +1,5 @@
-// Typing over a cell of the string grids (the card export and the history view) replaces the cell's
-// text, as in a spreadsheet, while the fields of the screens around keep showing their texts from
-// the beginning.
+// Typing over a selected cell of the string grids (the card export and the history view) replaces
+// the cell's text, as in a spreadsheet, under the program's application-wide field behaviour.
 
 #include "archives/HistoryFile.h"
 #include "grids/StringGridModel.h"
@@ -33,8 +32,8 @@ struct Opened
     StringGridModel* model = nullptr;
 };
 
-// The window with one line in its grid, whose editable cell of `column` holds `text`: the card's
-// place on the card export, the pass's use on the history.
+// The window with one line in its grid, whose editable cell (the card's place on the card export,
+// the pass's use on the history) holds `text`.
 Opened open(Grid grid, TestContext& t, const QString& text)
 {
     Opened o;
@@ -105,17 +104,13 @@ private slots:
 void TestGridTyping::typingOverACellReplacesIt_data()
 {
     QTest::addColumn<Grid>("grid");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("card export") << Grid::CardExport << u"Uso cambiato"_s << u"Uso cambiato"_s;
-    QTest::newRow("history") << Grid::History << u"Uso cambiato"_s << u"Uso cambiato"_s;
+    QTest::newRow("card export") << Grid::CardExport;
+    QTest::newRow("history") << Grid::History;
 }
 
 void TestGridTyping::typingOverACellReplacesIt()
 {
     QFETCH(Grid, grid);
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
     // As in the program: every field of every window shows its text from the beginning.
     ScreenKit::showTextBeginnings();
     TestContext t;
@@ -137,12 +132,12 @@ void TestGridTyping::typingOverACellReplacesIt()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
     QCOMPARE(view->currentIndex(), cell);
     QCOMPARE(QApplication::focusWidget(), view);
-    typeOnKeyboard(typed);
+    typeOnKeyboard(u"Uso cambiato"_s);
     QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The view takes the text and closes the editor once the key has been handled.
     QTRY_COMPARE(QApplication::focusWidget(), view);
-    QCOMPARE(o.model->cell(0, column), expected);
+    QCOMPARE(o.model->cell(0, column), u"Uso cambiato"_s);
 }
 
 QTEST_MAIN(TestGridTyping)
