@@ -172,6 +172,7 @@ void PassListWindow::buildWindow()
     connect(btnTrova, &QPushButton::clicked, this, &PassListWindow::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &PassListWindow::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &PassListWindow::btnChiudiClick);
+    ScreenKit::pressOnEscape(this, btnChiudi);
     connect(lstRecords, &PassListBox::doubleClickedAnywhere, this, &PassListWindow::lstRecordsDblClick);
     connect(lstRecords, &PassListBox::enterOnLine, this, &PassListWindow::lstRecordsDblClick);
 }

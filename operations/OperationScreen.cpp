@@ -125,6 +125,9 @@ OperationScreen::OperationScreen(AppContext& ctx, const OperationVariant& varian
     QWidget::setTabOrder(btnStampa, btnApplica);
 
     Navigation::returnToLauncherOnClose(this, m_ctx);
+    // The screen's way back is its frame's close box; Escape takes it too, asking first when a
+    // pick or a typed name would go.
+    ScreenKit::onEscape(this, [this] { leaveByEscape(); });
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -369,6 +372,20 @@ void OperationScreen::btnSelezionaClick()
 void OperationScreen::btnStampaClick()
 {
     openSignatureForm();
+}
+
+QString OperationScreen::leaveQuestion()
+{
+    return u"Attenzione: i dati inseriti andranno persi.\r\n\r\n"
+           u"Si vuole chiudere senza registrare l'operazione?"_s;
+}
+
+void OperationScreen::leaveByEscape()
+{
+    // Before the pick nothing can have been typed: the start panel covers the fields.
+    if (m_picked && !m_ctx.messages->question(this, leaveQuestion(), Messages::Preselected::No))
+        return;
+    close();
 }
 
 QString OperationScreen::changedElsewhereMessage()

@@ -67,6 +67,8 @@ public:
 
     // The text that tells the operator that another workstation changed the pass after the pick.
     static QString changedElsewhereMessage();
+    // What Escape asks before it leaves a screen with a pass picked.
+    static QString leaveQuestion();
 
     QLineEdit* txtCodice = nullptr;
     QLineEdit* txtTipo = nullptr;
@@ -129,6 +131,9 @@ private:
     void waitForPass();
     // Shows or hides the start panel; the controls it covers take neither the focus nor keys.
     void coverWork(bool covered);
+    // Escape: back to the launcher as the close box goes, once the operator has agreed to drop the
+    // pick and what was typed.
+    void leaveByEscape();
 
     const OperationVariant& m_variant;
     ScreenKit::StatusLine* m_status = nullptr;

@@ -220,6 +220,7 @@ void TfrmAllegaCartella::buildWindow()
 
     connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
+    ScreenKit::pressOnEscape(this, btnAnnulla);
 
     ScreenKit::makeFixedDialogFrame(this);
     ScreenKit::centreOnScreen(this);

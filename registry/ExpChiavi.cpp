@@ -137,6 +137,8 @@ TfrmExpChiavi::TfrmExpChiavi(AppContext& ctx, QWidget* parent) : QWidget(parent)
     connect(cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpChiavi::cmdEsportaClick);
     connect(cmdGuida, &QAbstractButton::clicked, this, &TfrmExpChiavi::cmdGuidaClick);
     connect(cmdEsci, &QAbstractButton::clicked, this, &TfrmExpChiavi::cmdEsciClick);
+    // A cell being typed takes Escape first, giving the cell its text back.
+    ScreenKit::pressOnEscape(this, cmdEsci);
 }
 
 void TfrmExpChiavi::showEvent(QShowEvent* event)

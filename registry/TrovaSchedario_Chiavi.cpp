@@ -199,6 +199,8 @@ QWidget* TfrmTrovaSchedario_Chiavi::buildFilterPanel()
 
     connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaSchedario_Chiavi::btnCercaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &QWidget::close);
+    // One panel shows at a time: Escape presses the "Chiudi" of the one on show.
+    ScreenKit::pressOnEscape(this, btnAnnulla);
     return panel;
 }
 
@@ -262,6 +264,7 @@ QWidget* TfrmTrovaSchedario_Chiavi::buildResultPanel()
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaSchedario_Chiavi::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaSchedario_Chiavi::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QWidget::close);
+    ScreenKit::pressOnEscape(this, btnChiudi);
     connect(lstRecords, &PassListBox::doubleClickedAnywhere, this, &TfrmTrovaSchedario_Chiavi::lstRecordsDblClick);
     connect(lstRecords, &PassListBox::enterOnLine, this, &TfrmTrovaSchedario_Chiavi::lstRecordsDblClick);
     return panel;

@@ -104,6 +104,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(AppContext& ctx, QWidget* parent) : QWidg
         connect(edit, &QLineEdit::textChanged, this, &TfrmCambiaPassword::fieldsChange);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
+    ScreenKit::pressOnEscape(this, cmdEsci);
 
     ScreenKit::makeFixedDialogFrame(this);
 }

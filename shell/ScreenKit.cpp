@@ -168,7 +168,8 @@ protected:
 class EscapePress : public QObject
 {
 public:
-    explicit EscapePress(QAbstractButton* button) : QObject(button), m_button(button) {}
+    // `action` answers whether it took the key: an Escape it leaves goes on as if not filtered.
+    EscapePress(QObject* owner, std::function<bool()> action) : QObject(owner), m_action(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -179,14 +180,11 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
             return false;
-        if (!m_button->isVisible() || !m_button->isEnabled())
-            return false;
-        m_button->click();
-        return true;
+        return m_action();
     }
 
 private:
-    QAbstractButton* m_button;
+    std::function<bool()> m_action;
 };
 
 // ---- What screen readers meet ----
@@ -817,7 +815,20 @@ QPushButton* newButton(const QString& text, const QString& objectName, QWidget* 
 
 void pressOnEscape(QWidget* window, QAbstractButton* button)
 {
-    window->installEventFilter(new EscapePress(button));
+    window->installEventFilter(new EscapePress(button, [button] {
+        if (!button->isVisible() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }));
+}
+
+void onEscape(QWidget* window, std::function<void()> action)
+{
+    window->installEventFilter(new EscapePress(window, [action = std::move(action)] {
+        action();
+        return true;
+    }));
 }
 
 // ---- Window frame -----------------------------------------------------------------------------
@@ -1081,6 +1092,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A cell editor of a grid keeps the view's ways: it opens with the whole text selected, so
+        // that typing over a cell replaces it, as in a spreadsheet.
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field && editsACell(field))
+            return false;
         switch (event->type()) {
         case QEvent::Polish:
             if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->property(Hooked).toBool()) {
@@ -1127,6 +1142,15 @@ protected:
     }
 
 private:
+    // Item views put their editors on their viewport, or on a widget of the delegate's there.
+    static bool editsACell(const QLineEdit* field)
+    {
+        for (const QWidget* w = field->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(w))
+                return true;
+        return false;
+    }
+
     static void showBeginning(QLineEdit* field)
     {
         field->setCursorPosition(0);

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -291,6 +292,9 @@ QPushButton* newButton(const QString& text, const QString& objectName, QWidget* 
 // Escape in `window` that no control there takes for itself presses `button` (the window's
 // "Chiudi" or "Annulla"), while the button is visible and enabled.
 void pressOnEscape(QWidget* window, QAbstractButton* button);
+// Escape in `window` that no control there takes for itself runs `action`: for a window whose way
+// back is no button of its own (its frame's close box).
+void onEscape(QWidget* window, std::function<void()> action);
 
 // ---- Window frame -----------------------------------------------------------------------------
 

@@ -351,6 +351,100 @@ class OperatorTest(ProgramTest):
                 self.d.key("Return")
                 self.wait_active("Ingressario - Schedario Pass")
 
+    def test_escape_closes_each_window_as_its_way_back_does(self):
+        # The password change, from the login window: typed text goes with it.
+        self.wait_active("Ingressario - Accesso")
+        self.p.click(self.p.find("Cambia password", "button"))
+        self.wait_active("Cambia password")
+        self.d.type("vecchia")
+        self.d.key("Escape")
+        self.wait_active("Ingressario - Accesso")
+
+        # The card editor's companions, each closed by Escape whichever control has the focus.
+        self.open_work_area("SCHEDARIO PASS", "Ingressario - Schedario Pass")
+        companions = [
+            ("Trova scheda", "Trova pass in schedario", "b-0", None),
+            ("Trova scheda", "Trova pass in schedario", "b-0", "Cerca"),  # the list of what it found
+            ("Esporta in Excel", "Esporta schedario pass in Microsoft Excel", None, None),
+            ("Allega file", "Allega file", None, None),
+            ("Pass smarriti", "Elenco pass smarriti", "x", None),
+        ]
+        for opener, title, typed, command in companions:
+            with self.subTest(window=title, command=command):
+                self.p.click(self.p.find(opener, "button"))
+                self.wait_active(title)
+                if typed:
+                    self.d.type(typed)
+                if command:
+                    self.p.click(self.p.find(command, "button"))
+                self.d.key("Escape")
+                self.wait_active("Ingressario - Schedario Pass")
+        self.p.click(self.p.find("Esci", "button"))
+        self.wait_active("Ingressario")
+
+        # The withdrawal and return screens: Escape closes the list of passes, back to the screen;
+        # with nothing picked, Escape goes back to the launcher.
+        lists = {"Ritiro pass": "Elenco pass disponibili per ritiro",
+                 "Riconsegna pass": "Elenco pass da riconsegnare"}
+        for operation, list_title in lists.items():
+            with self.subTest(screen=operation):
+                self.p.click(self.p.find("RITIRI E RICONSEGNE", "button"))
+                self.wait_active("Ingressario - Ritiri e Riconsegne")
+                self.p.click(self.p.find(operation, "button"))
+                self.p.click(self.p.find("Seleziona pass", "button"))
+                self.wait_active(list_title)
+                self.d.key("Escape")
+                self.wait_active("Ingressario - Ritiri e Riconsegne")
+                self.d.key("Escape")
+                self.wait_active("Ingressario")
+                self.assertTrue(self.p.exists("SCHEDARIO PASS", "button"))
+
+        # The history's list of the passes still out.
+        self.p.click(self.p.find("STORICO OPERAZIONI", "button"))
+        self.wait_active("Ingressario - Storico Operazioni")
+        self.p.click(self.p.find("Fare clic qui per visualizzare l'elenco dei pass non ancora riconsegnati",
+                                 "button"))
+        self.wait_active("Elenco pass da riconsegnare")
+        self.d.key("Escape")
+        self.wait_active("Ingressario - Storico Operazioni")
+        self.p.click(self.p.find("Chiudi", "button"))
+        self.wait_active("Ingressario")
+
+        # A pass picked and a person typed: Escape asks first, No keeps both, Yes leaves and writes
+        # nothing.
+        cards = self.p.cards()
+        self.p.click(self.p.find("RITIRI E RICONSEGNE", "button"))
+        self.wait_active("Ingressario - Ritiri e Riconsegne")
+        self.p.click(self.p.find("Ritiro pass", "button"))
+        self.pick_first_pass("Elenco pass disponibili per ritiro")
+        self.wait_active("Ingressario - Ritiri e Riconsegne")
+        self.p.click(self.p.find("Persona che ritira il pass", "text"))
+        self.d.type("Mario Rossi")
+        self.d.key("Escape")
+        self.assertIn("andranno persi", self.answer("No"))
+        self.wait_active("Ingressario - Ritiri e Riconsegne")
+        self.assertEqual(self.p.text_of(self.p.find("Persona che ritira il pass", "text")), "Mario Rossi")
+        self.d.key("Escape")
+        self.answer("Sì")
+        self.wait_active("Ingressario")
+        self.assertEqual(self.p.cards(), cards)
+
+    def test_typing_over_a_grid_cell_replaces_it(self):
+        self.open_work_area("SCHEDARIO PASS", "Ingressario - Schedario Pass")
+        self.p.click(self.p.find("Esporta in Excel", "button"))
+        self.wait_active("Esporta schedario pass in Microsoft Excel")
+        table = self.p.find("Schede in archivio", "table", timeout=10).queryTable()
+        column = 6  # "Luogo conservazione", one of the grid's editable columns
+        self.assertTrue(table.getAccessibleAt(0, column).name)
+        self.assertEqual(table.getAccessibleAt(0, column).name, self.p.cards()[0]["Luogo"])
+        # The first line's code chosen with the mouse, then the arrows to the place, out of sight.
+        self.p.click(table.getAccessibleAt(0, 1))
+        self.d.key(*["Right"] * (column - 1))
+        self.d.type("Uso cambiato")
+        self.d.key("Return")
+        wait_until(lambda: table.getAccessibleAt(0, column).name == "Uso cambiato", 5,
+                   "the cell to hold the typed text alone")
+
     def test_windows_closed_behind_their_own_question_do_not_crash(self):
         self.open_work_area("SCHEDARIO PASS", "Ingressario - Schedario Pass")
         # The card export window, closed while its export question is showing.

@@ -9,6 +9,7 @@
 #include "operations/Riconsegne.h"
 #include "operations/Riepilogo_Operazione.h"
 #include "operations/Ritiri.h"
+#include "shell/Avvio.h"
 #include "shell/PictureButton.h"
 #include "tests/operations/OperationFixture.h"
 #include "tests/support/DropDowns.h"
@@ -34,6 +35,8 @@ private slots:
     void scannedCodePicks();
     void withdrawalAndReturnByKeysOnly();
     void commandKeysInTooltips();
+    void escapeLeavesForTheLauncher_data();
+    void escapeLeavesForTheLauncher();
 };
 
 namespace {
@@ -273,6 +276,77 @@ void TestOperationKeys::commandKeysInTooltips()
     QCOMPARE(screen.btnStampa->toolTip(), u"Stampa il modulo da firmare per il ritiro del pass. (Ctrl+P)"_s);
     QCOMPARE(screen.cmdSeleziona->toolTip(), u"Seleziona il pass da ritirare. (Ctrl+F)"_s);
     QCOMPARE(screen.btnSeleziona->toolTip(), screen.cmdSeleziona->toolTip());
+}
+
+void TestOperationKeys::escapeLeavesForTheLauncher_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("typed");  // the person
+    QTest::addColumn<bool>("asked");     // whether Escape asks before leaving
+    QTest::addColumn<bool>("answerYes"); // the answer, when it asks
+    QTest::addColumn<int>("enters");     // Enter presses after typing: along the chain to the drop-downs
+    for (Operation op : {Operation::Withdrawal, Operation::Return}) {
+        const char* name = op == Operation::Withdrawal ? "withdrawal" : "return";
+        QTest::addRow("%s, no pass yet", name) << op << false << QString() << false << false << 0;
+        QTest::addRow("%s, pass picked, Yes", name) << op << true << QString() << true << true << 0;
+        QTest::addRow("%s, person typed, Yes", name) << op << true << u"Mario Rossi"_s << true << true << 0;
+        QTest::addRow("%s, person typed, No", name) << op << true << u"Mario Rossi"_s << true << false << 0;
+    }
+    QTest::newRow("withdrawal, on the day, Yes")
+        << Operation::Withdrawal << true << u"Mario Rossi"_s << true << true << 1;
+    QTest::newRow("return, on the minutes, No") << Operation::Return << true << u"Mario Rossi"_s << true << false << 4;
+}
+
+// The screens have no command of their own to leave by: Escape leaves as the frame's close box
+// does, for the launcher and without writing, after asking whether the operator's pick and typing
+// may go.
+void TestOperationKeys::escapeLeavesForTheLauncher()
+{
+    QFETCH(Operation, operation);
+    QFETCH(bool, picked);
+    QFETCH(QString, typed);
+    QFETCH(bool, asked);
+    QFETCH(bool, answerYes);
+    QFETCH(int, enters);
+    TestContext t;
+    QVERIFY(writeCards(t.ctx, {operation == Operation::Withdrawal ? availableCard(u"B-01"_s) : lentCard(u"B-01"_s)}));
+    const QByteArray cards = fileBytes(t.ctx.file(CardFileName));
+    TfrmAvvio launcher(t.ctx);
+    t.ctx.frmAvvio = &launcher;
+    auto screen = makeScreen(operation, t.ctx);
+    QVERIFY(showActive(*screen));
+    if (picked) {
+        pick(*screen, t.ctx, 1);
+        QCOMPARE(QApplication::focusWidget(), screen->ownPerson());
+        type(typed);
+        for (int press = 0; press < enters; ++press)
+            key(Qt::Key_Return);
+        QVERIFY(enters == 0 || qobject_cast<QComboBox*>(QApplication::focusWidget()));
+    }
+    t.messages.answers << answerYes;
+
+    key(Qt::Key_Escape);
+    if (asked) {
+        QCOMPARE(t.messages.calls.size(), 1);
+        QCOMPARE(t.messages.calls[0].kind, MessageCall::Question);
+        QVERIFY(t.messages.calls[0].noPreselected);
+        QVERIFY2(t.messages.calls[0].text.contains(u"andranno persi"_s), qPrintable(t.messages.calls[0].text));
+    } else {
+        QVERIFY(t.messages.calls.isEmpty());
+    }
+    const bool left = !asked || answerYes;
+    QCOMPARE(screen->isVisible(), !left);
+    QCOMPARE(launcher.isVisible(), left);
+    QCOMPARE(fileBytes(t.ctx.file(CardFileName)), cards);
+    if (left) {
+        // Shown again, the screen waits for a new pick.
+        QVERIFY(showActive(*screen));
+        QVERIFY(screen->panAvvio->isVisible());
+    } else {
+        QCOMPARE(screen->ownPerson()->text(), typed);
+        QVERIFY(screen->hasPass());
+    }
 }
 
 QTEST_MAIN(TestOperationKeys)

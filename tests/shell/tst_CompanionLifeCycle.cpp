@@ -5,11 +5,16 @@
 
 #include "archives/HistoryFile.h"
 #include "history/Riepilogo.h"
+#include "lists/RiepChiaviRiconsegna.h"
+#include "lists/RiepChiaviRitiro.h"
+#include "lists/RiepDaRiconsegnare.h"
+#include "lists/RiepSmarrite.h"
 #include "registry/AllegaCartella.h"
 #include "registry/ExpChiavi.h"
 #include "registry/Schedario_Chiavi.h"
 #include "registry/StampaScheda_Chiave.h"
 #include "registry/TrovaSchedario_Chiavi.h"
+#include "shell/CambiaPassword.h"
 #include "shell/Navigation.h"
 #include "shell/QtSeams.h"
 #include "shell/ScreenKit.h"
@@ -25,10 +30,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -199,6 +206,8 @@ private slots:
     void cardPrintClosedWhileItsWarningIsUp_data();
     void cardPrintClosedWhileItsWarningIsUp();
     void exportClosedWhileItsGuideIsUp();
+    void escapeClosesAsChiudiDoes_data();
+    void escapeClosesAsChiudiDoes();
 };
 
 void tst_CompanionLifeCycle::cardExportClosedWhileItAsks_data()
@@ -407,6 +416,115 @@ void tst_CompanionLifeCycle::exportClosedWhileItsGuideIsUp()
     QVERIFY(guide.isNull());
     QVERIFY(seen.isNull());
     QVERIFY(e.w.isVisible());
+}
+
+namespace {
+
+enum class Companion
+{
+    CambiaPassword,
+    Trova,
+    Esporta,
+    AllegaFile,
+    DaRitirare,
+    DaRiconsegnare,
+    Fuori,
+    Smarriti
+};
+
+std::unique_ptr<QWidget> makeCompanion(Companion which, AppContext& ctx)
+{
+    switch (which) {
+    case Companion::CambiaPassword:
+        return std::make_unique<TfrmCambiaPassword>(ctx);
+    case Companion::Trova:
+        return std::make_unique<TfrmTrovaSchedario_Chiavi>(ctx);
+    case Companion::Esporta:
+        return std::make_unique<TfrmExpChiavi>(ctx);
+    case Companion::AllegaFile:
+        return std::make_unique<TfrmAllegaCartella>(ctx);
+    case Companion::DaRitirare:
+        return std::make_unique<TfrmRiepChiaviRitiro>(ctx);
+    case Companion::DaRiconsegnare:
+        return std::make_unique<TfrmRiepChiaviRiconsegna>(ctx);
+    case Companion::Fuori:
+        return std::make_unique<TfrmRiepDaRiconsegnare>(ctx);
+    case Companion::Smarriti:
+        return std::make_unique<TfrmRiepSmarrite>(ctx);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void tst_CompanionLifeCycle::escapeClosesAsChiudiDoes_data()
+{
+    QTest::addColumn<Companion>("companion");
+    QTest::addColumn<QString>("command"); // pressed before typing, when given
+    QTest::addColumn<QString>("field");   // clicked and typed into: a line edit, or a grid's editable cell
+    QTest::addColumn<int>("escapes");     // the Escape that closes, and those a control takes before it
+    QTest::newRow("Cambia password") << Companion::CambiaPassword << QString() << u"txtPasswordNew"_s << 1;
+    QTest::newRow("Trova, the search") << Companion::Trova << QString() << u"txtCodice"_s << 1;
+    QTest::newRow("Trova, what it found") << Companion::Trova << u"btnCerca"_s << u"txtTrova"_s << 1;
+    QTest::newRow("Esporta") << Companion::Esporta << QString() << QString() << 1;
+    // The first Escape gives the cell its text back, the second closes the window.
+    QTest::newRow("Esporta, a cell being typed") << Companion::Esporta << QString() << u"grdRecords"_s << 2;
+    QTest::newRow("Allega file") << Companion::AllegaFile << QString() << u"txtDesc01"_s << 1;
+    QTest::newRow("pass da ritirare") << Companion::DaRitirare << QString() << u"txtTrova"_s << 1;
+    QTest::newRow("pass da riconsegnare") << Companion::DaRiconsegnare << QString() << u"txtTrova"_s << 1;
+    QTest::newRow("pass fuori") << Companion::Fuori << QString() << u"txtTrova"_s << 1;
+    QTest::newRow("pass smarriti") << Companion::Smarriti << QString() << QString() << 1;
+}
+
+// Escape, whichever control has the focus, closes the window as its "Chiudi" or "Annulla" does,
+// unless the control takes it for itself (a grid's cell being typed gives its text back first).
+void tst_CompanionLifeCycle::escapeClosesAsChiudiDoes()
+{
+    QFETCH(Companion, companion);
+    QFETCH(QString, command);
+    QFETCH(QString, field);
+    QFETCH(int, escapes);
+    TestContext t;
+    PassRecord card;
+    card.Codice = u"B-07"_s;
+    card.Luogo = u"Reception"_s;
+    card.Stato = PassValues::Disponibile;
+    card.Smarrita = PassValues::No;
+    QVERIFY(DataFiles::writeCards(t.ctx, {card}));
+    const std::unique_ptr<QWidget> w = makeCompanion(companion, t.ctx);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+    if (!command.isEmpty())
+        Editor::click(w.get(), command);
+    if (field.isEmpty()) {
+        // Escape on the control that has the focus as the window opens.
+    } else if (auto* edit = w->findChild<QLineEdit*>(field)) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, u"abc"_s);
+        QVERIFY(edit->text().endsWith(u"abc"_s));
+    } else if (auto* grid = w->findChild<QTableView*>(field)) {
+        const QModelIndex cell = grid->model()->index(0, 6); // Luogo conservazione
+        QVERIFY(grid->model()->flags(cell) & Qt::ItemIsEditable);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+        QTest::keyClick(grid, Qt::Key_X);
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    } else {
+        QFAIL(qPrintable(field));
+    }
+
+    for (int press = 1; press <= escapes; ++press) {
+        QVERIFY2(w->isVisible(), qPrintable(u"before Escape %1"_s.arg(press)));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && w->isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    QVERIFY(!w->isVisible());
+    QVERIFY(t.messages.calls.isEmpty());
+    if (auto* grid = w->findChild<QTableView*>(u"grdRecords"_s); grid && companion == Companion::Esporta)
+        QCOMPARE(grid->model()->index(0, 6).data().toString(), u"Reception"_s);
 }
 
 QTEST_MAIN(tst_CompanionLifeCycle)
