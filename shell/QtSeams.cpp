@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -103,7 +104,25 @@ QString QtFileDialogs::openFile(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getOpenFileName(parent, title, QString(), patterns);
 }
 
-std::unique_ptr<QPrinter> QtPrinters::choosePrinter(QWidget* parent, int pageCount)
+QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
+                                const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, title, QDir::homePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPrinters::anyInstalled() const
+{
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+std::unique_ptr<QPrinter> QtPrinters::choosePrinter(QWidget* parent, int pageCount, const QString& documentName)
 {
     const QList<QPrinterInfo> installed = QPrinterInfo::availablePrinters();
     if (installed.isEmpty()) {
@@ -117,6 +136,8 @@ std::unique_ptr<QPrinter> QtPrinters::choosePrinter(QWidget* parent, int pageCou
         preselected = installed.first();
     auto printer = std::make_unique<QPrinter>(preselected, QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
+    // The job's name, which the dialog also offers as the file's name when printing to a file.
+    printer->setDocName(documentName);
     const int lastPage = qMax(1, pageCount);
     printer->setFromTo(1, lastPage);
 
