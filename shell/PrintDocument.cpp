@@ -78,23 +78,13 @@ private:
     QPointer<QProgressDialog> m_dialog;
 };
 
-// A file name from the document's name: the characters that no file name can hold are left out.
-QString fileNameFor(const QString& documentName)
-{
-    QString name;
-    for (QChar c : documentName.trimmed())
-        if (!u"/\\:*?\"<>|"_s.contains(c) && c.isPrint())
-            name += c;
-    return (name.isEmpty() ? u"Documento"_s : name) + u".pdf"_s;
-}
-
 // Without a printer the document can still leave the desk: written whole, every page, into a PDF
 // file that the operator names (an existing file is replaced only once the new one is complete).
 PrintOutcome saveAsPdf(AppContext& ctx, QWidget* parent, const PreparedDocument& prepared)
 {
     if (!ctx.messages->question(parent, NoPrinterQuestion))
         return {};
-    const QString path = ctx.fileDialogs->saveFile(parent, u"Salva il documento come PDF"_s, fileNameFor(prepared.name),
+    const QString path = ctx.fileDialogs->saveFile(parent, u"Salva il documento come PDF"_s, pdfFileName(prepared.name),
                                                    u"Documenti PDF (*.pdf)"_s, u"pdf"_s);
     if (path.isEmpty())
         return {};
@@ -123,6 +113,15 @@ PrintOutcome saveAsPdf(AppContext& ctx, QWidget* parent, const PreparedDocument&
 }
 
 } // namespace
+
+QString pdfFileName(const QString& documentName)
+{
+    QString name;
+    for (QChar c : documentName.trimmed())
+        if (!u"/\\:*?\"<>|"_s.contains(c) && c.isPrint())
+            name += c;
+    return (name.isEmpty() ? u"Documento"_s : name) + u".pdf"_s;
+}
 
 PrintOutcome printDocument(AppContext& ctx, QWidget* parent, Document& document)
 {

@@ -1,9 +1,12 @@
 #include "shell/QtSeams.h"
 
+#include "shell/PrintDocument.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -117,6 +120,13 @@ QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
+void offerDocumentFile(QPrintDialog& dialog, const QString& documentName)
+{
+    // The file field of the toolkit's dialog, by the name its design gives it.
+    if (auto* file = dialog.findChild<QLineEdit*>(u"filename"_s))
+        file->setText(QDir(QDir::homePath()).filePath(pdfFileName(documentName)));
+}
+
 bool QtPrinters::anyInstalled() const
 {
     return !QPrinterInfo::availablePrinters().isEmpty();
@@ -144,6 +154,7 @@ std::unique_ptr<QPrinter> QtPrinters::choosePrinter(QWidget* parent, int pageCou
     // Every document is designed on A4, so the dialog offers no paper size of its own; printer
     // properties, duplex and page order come with the platform's dialog.
     QPrintDialog dialog(printer.get(), parent);
+    offerDocumentFile(dialog, documentName);
     dialog.setMinMax(1, lastPage);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintCollateCopies);

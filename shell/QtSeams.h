@@ -29,6 +29,12 @@ public:
                      const QString& defaultSuffix) override;
 };
 
+class QPrintDialog;
+
+// Offers the file `documentName`.pdf in the home folder for "Print to file": the toolkit's own
+// offer is "print.pdf" on X11 and the bare home folder elsewhere.
+void offerDocumentFile(QPrintDialog& dialog, const QString& documentName);
+
 class QtPrinters : public Printers
 {
 public:

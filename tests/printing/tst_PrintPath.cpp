@@ -11,13 +11,17 @@
 #include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPaintEngine>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -246,6 +250,7 @@ private slots:
     void dialogChoicesReachThePrinter();
     void failingPrinterIsReported();
     void noPrinterInstalledIsToldInItalian();
+    void printToFileOffersTheDocumentName();
     void noPrinterOffersAPdfFile_data();
     void noPrinterOffersAPdfFile();
     void longJobShowsProgressAndAnnullaStopsIt_data();
@@ -397,6 +402,29 @@ void tst_PrintPath::noPrinterInstalledIsToldInItalian()
     QCOMPARE(messages.calls.size(), 1);
     QCOMPARE(messages.calls.first().kind, MessageCall::Warning);
     QCOMPARE(messages.lastText(), u"Attenzione: nessuna stampante installata. Installare una stampante e riprovare."_s);
+}
+
+void tst_PrintPath::printToFileOffersTheDocumentName()
+{
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+    offerDocumentFile(dialog, u"Riepilogo dati: pass/chiavi"_s);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* file = dialog.findChild<QLineEdit*>(u"filename"_s);
+    auto* printers = dialog.findChild<QComboBox*>(u"printers"_s);
+    QVERIFY(file && printers);
+    // The operator chooses "print to file" (the last entry) and confirms.
+    printers->setCurrentIndex(printers->count() - 1);
+    const QString expected = home.filePath(u"Riepilogo dati passchiavi.pdf"_s);
+    QCOMPARE(file->text(), expected);
+    dialog.accept();
+    qputenv("HOME", homeBefore);
+    QCOMPARE(printer.outputFileName(), expected);
 }
 
 void tst_PrintPath::noPrinterOffersAPdfFile_data()
