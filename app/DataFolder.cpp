@@ -71,6 +71,27 @@ QByteArray contentOf(const QString& path, bool* ok)
     return *ok ? file.readAll() : QByteArray();
 }
 
+// The parser's complaint in the program's own words: it runs before any translation is loaded,
+// and the toolkit's texts are English.
+QString optionError(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.size() == 1)
+        return u"Opzione sconosciuta: %1"_s.arg(unknown.constFirst());
+    if (!unknown.isEmpty())
+        return u"Opzioni sconosciute: %1"_s.arg(unknown.join(u", "_s));
+    // A known option given a value it does not take ("--verifica=sì").
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == u"--"_s)
+            break;
+        static const QRegularExpression withValue(u"^--?([^=]+)=.*$"_s);
+        if (const auto match = withValue.match(argument); match.hasMatch() && match.captured(1) != u"cartella"_s)
+            return u"L'opzione --%1 non prevede un valore"_s.arg(match.captured(1));
+    }
+    // The one option that takes a value came last, without it.
+    return u"Manca il valore dell'opzione --cartella"_s;
+}
+
 } // namespace
 
 namespace DataFolder {
@@ -87,7 +108,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
 
     StartOptions options;
     if (!parser.parse(arguments))
-        options.error = parser.errorText();
+        options.error = optionError(parser, arguments);
     else if (!parser.positionalArguments().isEmpty())
         options.error = u"Argomento non previsto: %1"_s.arg(parser.positionalArguments().constFirst());
     options.folder = parser.value(folder);

@@ -24,6 +24,11 @@ void prepareApplication(QTranslator& translator)
 
     // Standard buttons and dialogs speak Italian.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // The few texts of the toolkit's dialogs that Qt's translation lacks, carried by the program.
+    // Translators are asked newest first: this one goes in before Qt's, and so only fills its gaps.
+    auto* own = new QTranslator(QCoreApplication::instance());
+    if (own->load(u":/translations/ingressario_it.qm"_s))
+        QApplication::installTranslator(own);
     for (const QString& folder :
          {QCoreApplication::applicationDirPath(), QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
         if (translator.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {

@@ -20,7 +20,8 @@ struct Placement;
 
 // Application name, version and icon, the Italian locale and Qt's Italian translation (kept in
 // `translator`): the copy beside the executable first, so that a copied program folder speaks
-// Italian on a machine without Qt's translations, then Qt's own.
+// Italian on a machine without Qt's translations, then Qt's own. The program's own translation of
+// the few texts of the toolkit's dialogs that Qt's lacks fills the gaps.
 void prepareApplication(QTranslator& translator);
 
 // The desktop's seams, as the program uses them.

@@ -117,6 +117,67 @@ void bringToFront()
     window->activateWindow();
 }
 
+// Whether the toolkit can have a screen at all; it aborts, in English, when it cannot. Empty when
+// it can (or when only trying tells), else the line that says why.
+QString noScreenReason(const QStringList& arguments)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QString();
+    for (const QString& argument : arguments)
+        if (argument == u"-platform"_s || argument == u"--platform"_s || argument.startsWith(u"-platform="_s) ||
+            argument.startsWith(u"--platform="_s))
+            return QString();
+    return u"Ingressario: nessuno schermo disponibile (DISPLAY non impostato): il programma va avviato da una "
+           u"sessione grafica."_s;
+#else
+    Q_UNUSED(arguments);
+    return QString();
+#endif
+}
+
+// While the application connects to the screen, the toolkit's own messages wait: when the
+// connection fails for good (a fatal message, then the abort), the Italian line comes first, then
+// what the toolkit said, for whoever looks further.
+class ScreenConnection
+{
+public:
+    ScreenConnection() { s_previous = qInstallMessageHandler(&ScreenConnection::handle); }
+    ~ScreenConnection()
+    {
+        qInstallMessageHandler(s_previous);
+        for (const QString& line : std::as_const(s_held))
+            print(stderr, line + u'\n');
+        s_held.clear();
+    }
+    ScreenConnection(const ScreenConnection&) = delete;
+    ScreenConnection& operator=(const ScreenConnection&) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type != QtFatalMsg) {
+            s_held << qFormatLogMessage(type, context, message);
+            return;
+        }
+        QString screen = qEnvironmentVariable("WAYLAND_DISPLAY");
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            screen = qEnvironmentVariable("DISPLAY");
+        if (screen.isEmpty())
+            screen = qEnvironmentVariable("QT_QPA_PLATFORM");
+        print(stderr, u"Ingressario: impossibile collegarsi allo schermo %1: il programma va avviato da una "
+                      u"sessione grafica.\n"_s.arg(screen));
+        for (const QString& line : std::as_const(s_held))
+            print(stderr, line + u'\n');
+        s_held.clear();
+        s_previous(type, context, message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_held;
+};
+
 QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
@@ -144,9 +205,21 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // Without a screen, a mistyped option is still worth telling; then why nothing can be shown.
+    if (const QString noScreen = noScreenReason(argumentsOf(argc, argv)); !noScreen.isEmpty()) {
+        if (!early.error.isEmpty()) {
+            print(stderr, early.error + u"\n\n"_s + DataFolder::helpText());
+            return 2;
+        }
+        print(stderr, noScreen + u'\n');
+        return 1;
+    }
+
     // Drawing never depends on graphics acceleration.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    auto connection = std::make_unique<ScreenConnection>();
     QApplication app(argc, argv);
+    connection.reset();
     // Qt's own options (-platform and the like) are no longer among the arguments.
     const DataFolder::StartOptions options = DataFolder::parseStartOptions(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {

@@ -21,6 +21,11 @@ public:
     bool readInOrder(const std::function<bool(qint64 position, const HistoryRecord& record)>& visit);
     std::optional<qint64> append(const HistoryRecord& record);
 
+    // The last record (in file order) whose code, trimmed, is `codice` trimmed: the pass's latest
+    // completed cycle. Read from the end in blocks, so a recent cycle is found without reading the
+    // whole file. `found` is empty when no record has that code; false when the file cannot be read.
+    bool lastOf(const QString& codice, std::optional<HistoryRecord>& found);
+
     RecordFile& raw() { return m_file; }
 
 private:

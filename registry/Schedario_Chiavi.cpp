@@ -1,6 +1,7 @@
 #include "registry/Schedario_Chiavi.h"
 
 #include "archives/CardFile.h"
+#include "archives/HistoryFile.h"
 #include "archives/Win1252.h"
 #include "lists/RiepSmarrite.h"
 #include "printing/FormDesigns.h"
@@ -9,6 +10,7 @@
 #include "registry/StampaScheda_Chiave.h"
 #include "registry/TrovaSchedario_Chiavi.h"
 #include "shell/ArchiveMessages.h"
+#include "shell/Dates.h"
 #include "shell/Guida.h"
 #include "shell/Look.h"
 #include "shell/Navigation.h"
@@ -16,6 +18,7 @@
 #include "shell/ScreenKit.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,6 +46,46 @@ QString undoQuestion(const QString& code)
 {
     return u"Annullare il ritiro del pass "_s + code +
            u"? Il pass tornerà disponibile e l'operazione non sarà registrata nello storico."_s;
+}
+
+const QString HistoryUnreadable =
+    u"Attenzione: lo storico delle operazioni non è leggibile e il ritiro non è stato annullato.\n\r\n\r"
+    u"Controllare che la cartella dei dati sia collegata e riprovare."_s;
+
+// The day, month name and year of a date text, and the hours and minutes of a time text, as the
+// screens write them into a card; all empty when the text is not a date or a time.
+void datePieces(const QString& date, QString& giorno, QString& mese, QString& anno)
+{
+    const std::optional<QDate> d = Dates::parseDate(date);
+    giorno = d ? QString::number(d->day()).rightJustified(2, u'0') : QString();
+    mese = d ? Dates::monthName(d->month()) : QString();
+    anno = d ? QString::number(d->year()).rightJustified(4, u'0') : QString();
+}
+void timePieces(const QString& time, QString& ore, QString& minuti)
+{
+    const QTime t = QTime::fromString(Win1252::trimmed(time).toString(), u"hh:mm"_s);
+    ore = t.isValid() ? Dates::hour(QDateTime(QDate(2000, 1, 1), t)) : QString();
+    minuti = t.isValid() ? Dates::minute(QDateTime(QDate(2000, 1, 1), t)) : QString();
+}
+
+// The card with its withdrawal undone and, when the history holds one, the pass's previous cycle
+// back in its withdrawal and return fields: the card as it was before the withdrawal.
+PassRecord undoneWithCycle(const PassRecord& card, const std::optional<HistoryRecord>& cycle)
+{
+    PassRecord r = PassValues::withdrawalUndone(card);
+    if (!cycle)
+        return r;
+    r.PersonaRit = cycle->PersonaRit;
+    r.DataRit = cycle->DataRit;
+    r.OraRit = cycle->OraRit;
+    datePieces(cycle->DataRit, r.GiornoRit, r.MeseRit, r.AnnoRit);
+    timePieces(cycle->OraRit, r.OreRit, r.MinutiRit);
+    r.PersonaRic = cycle->PersonaRic;
+    r.DataRic = cycle->DataRic;
+    r.OraRic = cycle->OraRic;
+    datePieces(cycle->DataRic, r.GiornoRic, r.MeseRic, r.AnnoRic);
+    timePieces(cycle->OraRic, r.OreRic, r.MinutiRic);
+    return r;
 }
 
 const QString UndoHint =
@@ -792,14 +835,25 @@ void TfrmSchedario_Chiavi::cmdAnnullaRitiroClick()
                                   Messages::Preselected::No))
         return;
 
+    // The pass's previous cycle, if it had one, is its last cycle in the history (read only: a
+    // missing history is not made).
+    std::optional<HistoryRecord> previous;
+    if (QFile::exists(m_ctx.file(QString::fromLatin1(HistoryFile::FileName)))) {
+        HistoryFile history(m_ctx.programFolder);
+        if (!history.open() || !history.lastOf(m_asRead.Codice, previous)) {
+            m_ctx.messages->notice(this, NoticeKind::Warning, HistoryUnreadable);
+            return;
+        }
+    }
+
     // The card as it was shown, with its withdrawal undone, and only while the file still holds it
     // so: another workstation may have taken the pass back or changed the card since.
-    const PassRecord undone = PassValues::withdrawalUndone(m_asRead);
+    const PassRecord undone = undoneWithCycle(m_asRead, previous);
     const bool typed = changedOnScreen();
     if (!rewriteShownCard(undone))
         return;
     // What was typed into the other fields stays on screen, for the operator to save or leave.
-    m_card = PassValues::withdrawalUndone(m_card);
+    m_card = undoneWithCycle(m_card, previous);
     txtStato->setText(PassValues::Disponibile);
     offerUndo();
     if (!typed)

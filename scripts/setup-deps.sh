@@ -12,6 +12,8 @@ PACKAGES=(
     # Qt 6 (widgets, printing, SVG pictures), and its Italian translation, which the program
     # folder carries beside the executable
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
+    # lrelease, which compiles the program's own Italian texts for the toolkit's dialogs
+    qt6-l10n-tools
     # the .xlsx workbook of the exports, and zlib, with which the program reads it back to check it
     libxlsxwriter-dev zlib1g-dev
     # fonts with the measures of those the screens and printouts name (Arial, Courier New...)

@@ -1,11 +1,16 @@
 #include "shell/PrintDocument.h"
 
+#include "archives/WholeFileWriter.h"
 #include "printing/Document.h"
 #include "printing/ListDocument.h"
+#include "printing/PagePainter.h"
 #include "printing/PrintJob.h"
 #include "shell/ScreenKit.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
@@ -19,6 +24,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString NoPrinterQuestion = u"Nessuna stampante installata. Si vuole salvare il documento come file PDF?"_s;
 
 // The progress window of a print job: made when the job starts, shown only once the job has lasted
 // (or, by its pace, will last) longer than a moment, closed when it ends. Modal over the whole
@@ -71,14 +78,60 @@ private:
     QPointer<QProgressDialog> m_dialog;
 };
 
+// Without a printer the document can still leave the desk: written whole, every page, into a PDF
+// file that the operator names (an existing file is replaced only once the new one is complete).
+PrintOutcome saveAsPdf(AppContext& ctx, QWidget* parent, const PreparedDocument& prepared)
+{
+    if (!ctx.messages->question(parent, NoPrinterQuestion))
+        return {};
+    const QString path = ctx.fileDialogs->saveFile(parent, u"Salva il documento come PDF"_s, pdfFileName(prepared.name),
+                                                   u"Documenti PDF (*.pdf)"_s, u"pdf"_s);
+    if (path.isEmpty())
+        return {};
+
+    const auto failed = [&](const QString& why) {
+        return PrintOutcome{PrintOutcome::Status::Failed, u"Impossibile salvare il documento nel file %1: %2"_s.arg(
+                                                              QDir::toNativeSeparators(path), why)};
+    };
+    WholeFileWriter file(path);
+    if (!file.open())
+        return failed(file.errorString());
+    PagePainter::PaintResult result;
+    {
+        QPdfWriter pdf(&file.device());
+        pdf.setCreator(QCoreApplication::applicationName());
+        QList<int> every;
+        for (int i = 0; i < prepared.pages.size(); ++i)
+            every << i;
+        result = PagePainter::paint(pdf, prepared, every);
+    }
+    if (!result.painted())
+        return failed(result.error);
+    if (!file.commit())
+        return failed(file.errorString());
+    return {PrintOutcome::Status::Printed, QString()};
+}
+
 } // namespace
+
+QString pdfFileName(const QString& documentName)
+{
+    QString name;
+    for (QChar c : documentName.trimmed())
+        if (!u"/\\:*?\"<>|"_s.contains(c) && c.isPrint())
+            name += c;
+    return (name.isEmpty() ? u"Documento"_s : name) + u".pdf"_s;
+}
 
 PrintOutcome printDocument(AppContext& ctx, QWidget* parent, Document& document)
 {
     PrintOutcome outcome;
     try {
         const PreparedDocument& prepared = document.prepare(ctx.clock->now().date());
-        std::unique_ptr<QPrinter> printer = ctx.printers->choosePrinter(parent, int(prepared.pageCount()));
+        if (!ctx.printers->anyInstalled())
+            return saveAsPdf(ctx, parent, prepared);
+        std::unique_ptr<QPrinter> printer =
+            ctx.printers->choosePrinter(parent, int(prepared.pageCount()), prepared.name);
         if (!printer)
             return outcome; // cancelled, or no printer: nothing more to say
         JobProgress progress(parent);

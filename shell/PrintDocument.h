@@ -34,6 +34,10 @@ struct PrintOutcome
 // the window closes with nothing more said, as when the print dialog is cancelled.
 PrintOutcome printDocument(AppContext& ctx, QWidget* parent, Document& document);
 
+// The name of a PDF file that holds the document `documentName`: the name without the characters
+// no file name can hold, and ".pdf".
+QString pdfFileName(const QString& documentName);
+
 // Test seams; the program never sets them.
 struct PrintSeams
 {

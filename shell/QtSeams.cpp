@@ -1,8 +1,12 @@
 #include "shell/QtSeams.h"
 
+#include "shell/PrintDocument.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -103,7 +107,32 @@ QString QtFileDialogs::openFile(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getOpenFileName(parent, title, QString(), patterns);
 }
 
-std::unique_ptr<QPrinter> QtPrinters::choosePrinter(QWidget* parent, int pageCount)
+QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
+                                const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, title, QDir::homePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void offerDocumentFile(QPrintDialog& dialog, const QString& documentName)
+{
+    // The file field of the toolkit's dialog, by the name its design gives it.
+    if (auto* file = dialog.findChild<QLineEdit*>(u"filename"_s))
+        file->setText(QDir(QDir::homePath()).filePath(pdfFileName(documentName)));
+}
+
+bool QtPrinters::anyInstalled() const
+{
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+std::unique_ptr<QPrinter> QtPrinters::choosePrinter(QWidget* parent, int pageCount, const QString& documentName)
 {
     const QList<QPrinterInfo> installed = QPrinterInfo::availablePrinters();
     if (installed.isEmpty()) {
@@ -117,12 +146,15 @@ std::unique_ptr<QPrinter> QtPrinters::choosePrinter(QWidget* parent, int pageCou
         preselected = installed.first();
     auto printer = std::make_unique<QPrinter>(preselected, QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
+    // The job's name, which the dialog also offers as the file's name when printing to a file.
+    printer->setDocName(documentName);
     const int lastPage = qMax(1, pageCount);
     printer->setFromTo(1, lastPage);
 
     // Every document is designed on A4, so the dialog offers no paper size of its own; printer
     // properties, duplex and page order come with the platform's dialog.
     QPrintDialog dialog(printer.get(), parent);
+    offerDocumentFile(dialog, documentName);
     dialog.setMinMax(1, lastPage);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintCollateCopies);

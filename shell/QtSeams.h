@@ -25,13 +25,22 @@ class QtFileDialogs : public FileDialogs
 {
 public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName, const QString& filter,
+                     const QString& defaultSuffix) override;
 };
+
+class QPrintDialog;
+
+// Offers the file `documentName`.pdf in the home folder for "Print to file": the toolkit's own
+// offer is "print.pdf" on X11 and the bare home folder elsewhere.
+void offerDocumentFile(QPrintDialog& dialog, const QString& documentName);
 
 class QtPrinters : public Printers
 {
 public:
     explicit QtPrinters(Messages& messages) : m_messages(messages) {}
-    std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, int pageCount) override;
+    bool anyInstalled() const override;
+    std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, int pageCount, const QString& documentName) override;
 
 private:
     Messages& m_messages;

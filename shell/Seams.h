@@ -61,16 +61,23 @@ public:
     virtual ~FileDialogs() = default;
     // The chosen file's full path, or an empty text when cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // The full path of the file to write, `suggestedName` offered first; the dialog asks before an
+    // existing file is replaced, and adds `defaultSuffix` to a name typed without one. An empty
+    // text when cancelled.
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName, const QString& filter,
+                             const QString& defaultSuffix) = 0;
 };
 
 class Printers
 {
 public:
     virtual ~Printers() = default;
-    // Shows the print dialog for a document of `pageCount` pages; returns the configured
-    // printer, or null when cancelled or when no printer is available (the Qt implementation
-    // tells the operator so).
-    virtual std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, int pageCount) = 0;
+    // Whether the system has a printer to offer at all.
+    virtual bool anyInstalled() const = 0;
+    // Shows the print dialog for a document of `pageCount` pages named `documentName` (the job's
+    // name, and the name offered when printing to a file); returns the configured printer, or null
+    // when cancelled or when no printer is available (the Qt implementation tells the operator so).
+    virtual std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, int pageCount, const QString& documentName) = 0;
 };
 
 class Clock

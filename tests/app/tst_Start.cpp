@@ -78,10 +78,11 @@ Run runProgram(const QString& program, const QStringList& arguments,
     if (inTheChild)
         process.setChildProcessModifier(inTheChild);
     process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    Run run; // the exit code stays -1 when the program did not end by itself (a crash, an abort)
+    if (!process.waitForFinished(120000))
         return run;
-    run.exitCode = process.exitCode();
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
@@ -232,11 +233,66 @@ private slots:
         const Run help = runProgram(Program, {u"--help"_s}, bare);
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith(u"Uso: ingressario [--cartella CARTELLA]"_s));
+    }
 
-        const Run wrong = runProgram(Program, {u"--cartela"_s, u"/tmp"_s});
-        QCOMPARE(wrong.exitCode, 2);
-        QVERIFY(wrong.err.contains(u"cartela"_s));
-        QVERIFY(wrong.err.contains(u"Uso: ingressario"_s));
+    // What the start says before any window can be shown is Italian, display or not: an option it
+    // does not know or one without its value (exit 2 and the usage), and a desktop without a
+    // screen to show the windows on (exit 1, or Qt's abort after the Italian line).
+    void italianBeforeAnyWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display"); // "-": the test's own (offscreen); "": none at all
+        QTest::addColumn<int>("exitCode");    // -1: not ended by itself (Qt's abort)
+        QTest::addColumn<QString>("firstLine");
+
+        const QString unknown = u"Opzione sconosciuta: pippo"_s;
+        QTest::newRow("unknown option") << QStringList{u"--pippo"_s} << u"-"_s << 2 << unknown;
+        QTest::newRow("unknown option, no display") << QStringList{u"--pippo"_s} << QString() << 2 << unknown;
+        QTest::newRow("mistyped option") << QStringList{u"--cartela"_s, u"/tmp"_s} << u"-"_s << 2
+                                         << u"Opzione sconosciuta: cartela"_s;
+        QTest::newRow("folder without its value")
+            << QStringList{u"--cartella"_s} << u"-"_s << 2 << u"Manca il valore dell'opzione --cartella"_s;
+        QTest::newRow("value to an option without one")
+            << QStringList{u"--verifica=sì"_s} << u"-"_s << 2 << u"L'opzione --verifica non prevede un valore"_s;
+        QTest::newRow("no display") << QStringList{u"--verifica"_s} << QString() << 1
+                                    << u"Ingressario: nessuno schermo disponibile (DISPLAY non impostato): il "
+                                       u"programma va avviato da una sessione grafica."_s;
+        QTest::newRow("display that does not answer")
+            << QStringList{u"--verifica"_s} << u":97"_s << -1
+            << u"Ingressario: impossibile collegarsi allo schermo :97: il programma va avviato da una "
+               u"sessione grafica."_s;
+    }
+
+    void italianBeforeAnyWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
+        QFETCH(int, exitCode);
+        QFETCH(QString, firstLine);
+
+        if (display == u":97"_s && QFileInfo::exists(u"/tmp/.X11-unix/X97"_s))
+            QSKIP("an X server answers on :97 here");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (display != u"-"_s) {
+            env.remove(u"QT_QPA_PLATFORM"_s);
+            env.remove(u"WAYLAND_DISPLAY"_s);
+            env.remove(u"DISPLAY"_s);
+            if (!display.isEmpty()) {
+                env.insert(u"DISPLAY"_s, display);
+                env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+            }
+        }
+        const Run run = runProgram(Program, arguments, env);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err.section(u'\n', 0, 0), firstLine);
+        if (exitCode == 2) {
+            QVERIFY2(run.err.contains(u"\nUso: ingressario [--cartella CARTELLA]"_s), qPrintable(run.err));
+            // Not a word of the toolkit's English.
+            for (const QString& english : {u"Unknown"_s, u"Missing"_s, u"option"_s, u"value"_s})
+                QVERIFY2(!run.err.contains(english), qPrintable(run.err));
+        }
+        if (exitCode == 1)
+            QCOMPARE(run.err, firstLine + u'\n');
     }
 
     // The real program on a data folder of its own: the folder is made, the first-access password

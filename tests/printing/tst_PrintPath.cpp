@@ -11,12 +11,17 @@
 #include "tests/support/ScriptedSeams.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QPaintEngine>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -58,7 +63,8 @@ public:
     bool collate = true;
     bool lastPageFirst = false;
 
-    std::unique_ptr<QPrinter> choosePrinter(QWidget*, int) override
+    bool anyInstalled() const override { return true; }
+    std::unique_ptr<QPrinter> choosePrinter(QWidget*, int, const QString&) override
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -164,7 +170,8 @@ class WithdrawablePrinters : public Printers
 {
 public:
     WithdrawableEngine engine;
-    std::unique_ptr<QPrinter> choosePrinter(QWidget*, int) override
+    bool anyInstalled() const override { return true; }
+    std::unique_ptr<QPrinter> choosePrinter(QWidget*, int, const QString&) override
     {
         return std::make_unique<WithdrawablePrinter>(engine);
     }
@@ -243,6 +250,9 @@ private slots:
     void dialogChoicesReachThePrinter();
     void failingPrinterIsReported();
     void noPrinterInstalledIsToldInItalian();
+    void printToFileOffersTheDocumentName();
+    void noPrinterOffersAPdfFile_data();
+    void noPrinterOffersAPdfFile();
     void longJobShowsProgressAndAnnullaStopsIt_data();
     void longJobShowsProgressAndAnnullaStopsIt();
     void quickJobShowsNoProgressWindow();
@@ -388,10 +398,100 @@ void tst_PrintPath::noPrinterInstalledIsToldInItalian()
             dialog->close();
     });
 
-    QVERIFY(!printers.choosePrinter(nullptr, 3));
+    QVERIFY(!printers.choosePrinter(nullptr, 3, u"Elenco"_s));
     QCOMPARE(messages.calls.size(), 1);
     QCOMPARE(messages.calls.first().kind, MessageCall::Warning);
     QCOMPARE(messages.lastText(), u"Attenzione: nessuna stampante installata. Installare una stampante e riprovare."_s);
+}
+
+void tst_PrintPath::printToFileOffersTheDocumentName()
+{
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+    offerDocumentFile(dialog, u"Riepilogo dati: pass/chiavi"_s);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* file = dialog.findChild<QLineEdit*>(u"filename"_s);
+    auto* printers = dialog.findChild<QComboBox*>(u"printers"_s);
+    QVERIFY(file && printers);
+    // The operator chooses "print to file" (the last entry) and confirms.
+    printers->setCurrentIndex(printers->count() - 1);
+    const QString expected = home.filePath(u"Riepilogo dati passchiavi.pdf"_s);
+    QCOMPARE(file->text(), expected);
+    dialog.accept();
+    qputenv("HOME", homeBefore);
+    QCOMPARE(printer.outputFileName(), expected);
+}
+
+void tst_PrintPath::noPrinterOffersAPdfFile_data()
+{
+    QTest::addColumn<bool>("yes");       // the answer to the question
+    QTest::addColumn<QString>("chosen"); // the file named in the save dialog (in the test's folder)
+    QTest::addColumn<int>("status");
+
+    const auto printed = int(PrintOutcome::Status::Printed);
+    const auto cancelled = int(PrintOutcome::Status::Cancelled);
+    QTest::newRow("saved as PDF") << true << u"elenco.pdf"_s << printed;
+    QTest::newRow("an older file replaced") << true << u"vecchio.pdf"_s << printed;
+    QTest::newRow("No answered") << false << QString() << cancelled;
+    QTest::newRow("save dialog cancelled") << true << QString() << cancelled;
+    QTest::newRow("folder missing") << true << u"manca/elenco.pdf"_s << int(PrintOutcome::Status::Failed);
+}
+
+void tst_PrintPath::noPrinterOffersAPdfFile()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, chosen);
+    QFETCH(int, status);
+
+    TestContext t;
+    t.printers.none = true;
+    t.clock.moment = QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59));
+    const QString path = chosen.isEmpty() ? QString() : t.dir.filePath(chosen);
+    const QByteArray older = "non un PDF";
+    if (chosen == u"vecchio.pdf"_s) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+    }
+    t.messages.answers.enqueue(yes);
+    t.fileDialogs.answers.enqueue(path);
+    auto document = ListDocument::create();
+
+    const PrintOutcome outcome =
+        printList(t.ctx, nullptr, *document, u"Elenco pass da riconsegnare"_s, threePageLines());
+    QCOMPARE(int(outcome.status), status);
+    QVERIFY(t.printers.requestedPageCounts.isEmpty()); // no print dialog without a printer
+    QCOMPARE(t.messages.calls.size(), 1);
+    QCOMPARE(t.messages.calls[0].kind, MessageCall::Question);
+    QCOMPARE(t.messages.calls[0].text, u"Nessuna stampante installata. Si vuole salvare il documento come file PDF?"_s);
+    if (!yes) {
+        QVERIFY(t.fileDialogs.titles.isEmpty());
+        return;
+    }
+    // The file is offered under the document's name.
+    QCOMPARE(t.fileDialogs.suggestedNames, QStringList{u"Riepilogo dati.pdf"_s});
+    QCOMPARE(t.fileDialogs.suffixes, QStringList{u"pdf"_s});
+    QVERIFY(t.fileDialogs.filters.constFirst().contains(u"*.pdf"_s));
+    if (status == int(PrintOutcome::Status::Failed)) {
+        QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    if (path.isEmpty())
+        return;
+    // Every page of the document, as the printer would have had it.
+    QCOMPARE(PdfText::pageCount(path), 3);
+    QCOMPARE(PdfText::title(path), u"Riepilogo dati"_s);
+    QCOMPARE(printedPages(path), (QList<int>{1, 2, 3}));
+    const QStringList pages = PdfText::pages(path);
+    QVERIFY(pages.first().contains(u"Elenco pass da riconsegnare"_s));
+    QVERIFY(pages.last().contains(u"Stampa eseguita in data 31/12/2024"_s));
+    // Nothing left beside it: written to a temporary file, then put in place.
+    QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{chosen});
 }
 
 void tst_PrintPath::longJobShowsProgressAndAnnullaStopsIt_data()

@@ -1,5 +1,6 @@
 // "Annulla ritiro" in the card editor: a pass handed out by mistake goes back to available, with
-// no cycle in the history. The withdrawal is made by the real withdrawal screen; the undo is
+// no cycle in the history, and with its previous cycle (who had it, who brought it back, when) as
+// the history last recorded it. The withdrawal is made by the real withdrawal screen; the undo is
 // clicked or keyed in the real editor.
 
 #include "archives/Win1252.h"
@@ -30,6 +31,33 @@ bool copyFixtureHistory(const AppContext& ctx)
     const QString target = ctx.file(HistoryFileName);
     return QFile::copy(QStringLiteral(INGRESSARIO_FIXTURES "/Storico_Operazioni.pro"), target) &&
            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+const QString HistoryUnreadable =
+    u"Attenzione: lo storico delle operazioni non è leggibile e il ritiro non è stato annullato.\n\r\n\r"
+    u"Controllare che la cartella dei dati sia collegata e riprovare."_s;
+
+// B-01 as it came back from the cycle the fixture history records last for it (31/12/2025 18:00
+// to 02/01/2026 08:45), each date and time also in the pieces the screens write.
+PassRecord withPreviousCycle(PassRecord c)
+{
+    c.GiornoRit = u"31"_s;
+    c.MeseRit = u"Dicembre"_s;
+    c.AnnoRit = u"2025"_s;
+    c.DataRit = u"31/12/2025"_s;
+    c.OreRit = u"18"_s;
+    c.MinutiRit = u"00"_s;
+    c.OraRit = u"18:00"_s;
+    c.PersonaRit = u"Niccolò Gallo"_s;
+    c.GiornoRic = u"02"_s;
+    c.MeseRic = u"Gennaio"_s;
+    c.AnnoRic = u"2026"_s;
+    c.DataRic = u"02/01/2026"_s;
+    c.OreRic = u"08"_s;
+    c.MinutiRic = u"45"_s;
+    c.OraRic = u"08:45"_s;
+    c.PersonaRic = u"Niccolò Gallo"_s;
+    return c;
 }
 
 // Card 1 handed out to Mario Rossi by the withdrawal screen, at the scripted clock's time.
@@ -77,22 +105,27 @@ void TestUndoWithdrawal::undoPutsTheCardBackAsBeforeTheWithdrawal_data()
 {
     QTest::addColumn<bool>("fromElsewhere"); // the card file of another implementation
     QTest::addColumn<bool>("byKey");         // Ctrl+Shift+R instead of a click
+    QTest::addColumn<QString>("code");       // of card 1; only B-01 has cycles in the history
 
-    QTest::newRow("card written here, clicked") << false << false;
-    QTest::newRow("card written here, by key") << false << true;
-    QTest::newRow("card file from elsewhere, clicked") << true << false;
+    QTest::newRow("previous cycle in the history, clicked") << false << false << u"B-01"_s;
+    QTest::newRow("previous cycle in the history, by key") << false << true << u"B-01"_s;
+    QTest::newRow("never lent before") << false << false << u"Z-09"_s;
+    QTest::newRow("card file from elsewhere, clicked") << true << false << u"B-01"_s;
 }
 
 void TestUndoWithdrawal::undoPutsTheCardBackAsBeforeTheWithdrawal()
 {
     QFETCH(bool, fromElsewhere);
     QFETCH(bool, byKey);
+    QFETCH(QString, code);
 
     TestContext t;
+    const bool hadCycle = code == u"B-01"_s;
     if (fromElsewhere)
-        QVERIFY(copyFixtureCards(t.ctx));
+        QVERIFY(copyFixtureCards(t.ctx)); // its B-01 holds no cycle, though the history has one
     else
-        QVERIFY(writeCards(t.ctx, {availableCard(u"B-01"_s), availableCard(u"B-02"_s)}));
+        QVERIFY(writeCards(t.ctx, {hadCycle ? withPreviousCycle(availableCard(code)) : availableCard(code),
+                                   availableCard(u"B-02"_s)}));
     QVERIFY(copyFixtureHistory(t.ctx));
     const QByteArray cardsBefore = fileBytes(t.ctx.file(CardFileName));
     const QByteArray historyBefore = fileBytes(t.ctx.file(HistoryFileName));
@@ -126,9 +159,11 @@ void TestUndoWithdrawal::undoPutsTheCardBackAsBeforeTheWithdrawal()
     QCOMPARE(otherFieldBytes(cardsAfter.left(PassRecord::Size)), otherFieldBytes(cardsBefore.left(PassRecord::Size)));
     const PassRecord after = readCard(t.ctx, 1);
     QCOMPARE(after.Stato, PassValues::Disponibile);
+    // The previous cycle as the history holds it, or none.
+    const PassRecord expected = hadCycle ? withPreviousCycle(PassRecord()) : PassRecord();
     for (QString PassRecord::*field : OperationFields)
         if (field != &P::Stato)
-            QVERIFY(Win1252::trimmed(after.*field).isEmpty());
+            QCOMPARE(after.*field, expected.*field);
     QCOMPARE(fileBytes(t.ctx.file(HistoryFileName)), historyBefore);
 
     // The editor shows the card as it now is, and offers the undo no more.
@@ -160,6 +195,7 @@ void TestUndoWithdrawal::refusedOrDeclinedWritesNothing_data()
     QTest::newRow("No answered") << u"no"_s << QString();
     QTest::newRow("returned elsewhere meanwhile") << u"changed"_s << ChangedElsewhere;
     QTest::newRow("card file cannot be opened") << u"unopenable"_s << ArchiveMessages::CardFileAccess;
+    QTest::newRow("history cannot be read") << u"history"_s << HistoryUnreadable;
 }
 
 void TestUndoWithdrawal::refusedOrDeclinedWritesNothing()
@@ -183,6 +219,8 @@ void TestUndoWithdrawal::refusedOrDeclinedWritesNothing()
     }
     if (fault == u"unopenable"_s)
         QVERIFY(replaceByFolder(t.ctx, CardFileName));
+    if (fault == u"history"_s)
+        QVERIFY(replaceByFolder(t.ctx, HistoryFileName));
     const QByteArray cardsBefore = fileBytes(t.ctx.file(CardFileName));
 
     t.messages.answers.enqueue(fault != u"no"_s);
@@ -195,6 +233,8 @@ void TestUndoWithdrawal::refusedOrDeclinedWritesNothing()
         QCOMPARE(t.messages.calls.size(), 2);
         QCOMPARE(t.messages.calls[1].text, message);
     }
+    if (fault == u"history"_s)
+        QVERIFY(restore(t.ctx, HistoryFileName));
     if (fault == u"unopenable"_s)
         QVERIFY(restore(t.ctx, CardFileName));
     else

@@ -85,11 +85,20 @@ class ScriptedFileDialogs : public FileDialogs
 public:
     QQueue<QString> answers; // empty text = cancelled
     QStringList titles, filters;
+    QStringList suggestedNames; // of the save dialogs, with their default suffixes in `suffixes`
+    QStringList suffixes;
     QString openFile(QWidget*, const QString& title, const QString& filter) override
     {
         titles << title;
         filters << filter;
         return answers.isEmpty() ? QString() : answers.dequeue();
+    }
+    QString saveFile(QWidget*, const QString& title, const QString& suggestedName, const QString& filter,
+                     const QString& defaultSuffix) override
+    {
+        suggestedNames << suggestedName;
+        suffixes << defaultSuffix;
+        return openFile(nullptr, title, filter);
     }
 };
 
@@ -98,11 +107,17 @@ class ScriptedPrinters : public Printers
 {
 public:
     bool cancel = false;
-    QString pdfPath; // where the next print goes
+    bool none = false; // no printer installed: the dialog is never shown
+    QString pdfPath;   // where the next print goes
     QList<int> requestedPageCounts;
-    std::unique_ptr<QPrinter> choosePrinter(QWidget*, int pageCount) override
+    QStringList documentNames;
+    bool anyInstalled() const override { return !none; }
+    std::unique_ptr<QPrinter> choosePrinter(QWidget*, int pageCount, const QString& documentName) override
     {
         requestedPageCounts << pageCount;
+        documentNames << documentName;
+        if (none)
+            return nullptr;
         if (cancel)
             return nullptr;
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
