@@ -21,6 +21,7 @@
 #include "shell/CambiaPassword.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
+#include "shell/Look.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
 
@@ -30,6 +31,8 @@
 // the middle of a withdrawal, and so that the start-up benchmark counts every window.
 WindowSet::WindowSet(AppContext& ctx) : m_ctx(ctx)
 {
+    // The windows are drawn for the look's light palette, whatever the desktop's colour scheme.
+    Look::wearPalette();
     ctx.workAreas = this;
 
     // The login window, the main window.

@@ -155,8 +155,12 @@ void TfrmMenuOperazioni::imgGuidaClick()
 void TfrmMenuOperazioni::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_choice = Choice::None;
+        // The first operation has the focus, so that Enter starts a withdrawal: the guide comes
+        // first in the window's order but is only ever wanted by choice (F1).
+        btnOrizzontali->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmMenuOperazioni::closeEvent(QCloseEvent* event)

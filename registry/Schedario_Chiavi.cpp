@@ -93,6 +93,10 @@ const QString UndoHint =
 
 const QString ChangedElsewhere = u"Attenzione: la scheda è stata modificata da un'altra postazione dopo essere stata "
                                  u"visualizzata.\n\r\n\rVisualizzare di nuovo la scheda e ripetere le modifiche."_s;
+const QString ChangedElsewhereShown =
+    u"Attenzione: la scheda è stata modificata da un'altra postazione dopo essere stata visualizzata.\n\r\n\r"
+    u"Ora è mostrata com'è in archivio, con le modifiche digitate qui al loro posto: controllarla e premere Salva "
+    u"per salvarle."_s;
 
 // The work area's background: blue at the top shading to white at the foot.
 class ShadedPanel : public QWidget
@@ -673,15 +677,31 @@ void TfrmSchedario_Chiavi::cmdSalvaClick()
     saveShownCard();
 }
 
-bool TfrmSchedario_Chiavi::rewriteShownCard(const PassRecord& card)
+bool TfrmSchedario_Chiavi::rewriteShownCard(const PassRecord& card, OnChangedElsewhere how)
 {
     std::optional<bool> written;
+    std::optional<PassRecord> current;
     const bool ok = withCardFile(m_ctx.programFolder, m_ctx.lockWait, [&](CardFile& file) {
         written = file.rewriteAtIfUnchanged(position(), m_asRead, card);
-        return written.has_value();
+        if (!written)
+            return false;
+        if (*written || how == OnChangedElsewhere::Refuse)
+            return true;
+        current = file.readAt(position());
+        return current.has_value();
     });
     if (!ok) {
         accessError();
+        return false;
+    }
+    if (!*written && how == OnChangedElsewhere::ShowCurrent) {
+        // Nothing typed is lost: the fields changed here since the card was shown go back over
+        // the card as it is now, and stay changes on screen until the operator saves them.
+        const QStringList typed = m_fields.texts();
+        const QStringList shownBefore = m_shownAsLoaded;
+        showCard(position(), *current);
+        m_fields.putBackChanges(typed, shownBefore);
+        warning(ChangedElsewhereShown);
         return false;
     }
     if (!*written) {
@@ -718,7 +738,7 @@ bool TfrmSchedario_Chiavi::saveShownCard()
         // attachments as they were read. Another workstation may have changed any of them since
         // then, and writing them back would silently undo that, so the card is rewritten only
         // while the file still holds it as it was read.
-        if (!rewriteShownCard(card))
+        if (!rewriteShownCard(card, OnChangedElsewhere::ShowCurrent))
             return false;
         offerUndo();
         keepShownAsLoaded();

@@ -87,9 +87,16 @@ private:
     // changes on screen it asks whether to save them: Yes saves (and stays if the save refuses),
     // No lets them go, Cancel stays.
     bool mayLeaveShownCard();
+    // What a rewrite does when another workstation changed the card since it was shown.
+    enum class OnChangedElsewhere
+    {
+        Refuse,      // tells so and leaves the screen as it is
+        ShowCurrent, // shows the card as the file holds it now, with the fields changed on screen
+                     // since it was shown put back over it, ready to be saved again
+    };
     // Writes `card` at the shown position under the lock, only while the file still holds the card
     // as it was shown; false after a refusal or a failure (already reported).
-    bool rewriteShownCard(const PassRecord& card);
+    bool rewriteShownCard(const PassRecord& card, OnChangedElsewhere how = OnChangedElsewhere::Refuse);
     // The save of the toolbar; false when it refused or failed (already reported).
     bool saveShownCard();
     // A card handed over by the search or the lost list, shown unless the operator stays.

@@ -65,6 +65,15 @@ public:
         return out;
     }
 
+    // Puts `texts` (as texts() gave them) back into the rows where they differ from `base`, taken
+    // by texts() earlier: what was changed on screen since then, over a record shown meanwhile.
+    void putBackChanges(const QStringList& texts, const QStringList& base) const
+    {
+        for (qsizetype i = 0; i < m_rows.size() && i < texts.size() && i < base.size(); ++i)
+            if (texts[i] != base[i])
+                put(m_rows[i], texts[i]);
+    }
+
 private:
     static void put(const Row& row, const QString& text)
     {

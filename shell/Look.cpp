@@ -1,5 +1,6 @@
 #include "shell/Look.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QMetaEnum>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
@@ -28,7 +30,7 @@ constexpr QRgb AliceBlue = 0xFFF0F8FF;
 constexpr QRgb Orange = 0xFFFFA500;
 constexpr QRgb DarkBlue = 0xFF00008B;
 constexpr QRgb Navy = 0xFF000080;
-constexpr QRgb Crimson = 0xFFDC143C;
+constexpr QRgb DeepCrimson = 0xFFC8102E;
 constexpr QRgb DarkCyan = 0xFF008B8B;
 constexpr QRgb FireBrick = 0xFFB22222;
 constexpr QRgb LightGrey = 0xFFD3D3D3;
@@ -70,6 +72,22 @@ constexpr QRgb RoyalBlue = 0xFF3A6EC8;
 constexpr QRgb HistoryBlue = 0xFF1E5AA0;
 constexpr QRgb CardShadeBlue = 0xFF9EC0E6;
 constexpr QRgb CardShadeMist = 0xFFDCE9F7;
+// The palette's ground and its shades, and the selection.
+constexpr QRgb Control = 0xFFEFEFEF;
+constexpr QRgb ControlLight = 0xFFFFFFFF;
+constexpr QRgb ControlMidlight = 0xFFCACACA;
+constexpr QRgb ControlMid = 0xFFB8B8B8;
+constexpr QRgb ControlDark = 0xFF9F9F9F;
+constexpr QRgb ControlShadow = 0xFF767676;
+constexpr QRgb DisabledText = 0xFFBEBEBE;
+constexpr QRgb DisabledDark = 0xFFBEBEBE;
+constexpr QRgb DisabledShadow = 0xFFB1B1B1;
+constexpr QRgb DisabledHighlight = 0xFF919191;
+constexpr QRgb Selection = 0xFF308CC6;
+constexpr QRgb LinkBlue = 0xFF0000FF;
+constexpr QRgb LinkVisited = 0xFFFF00FF;
+constexpr QRgb TipBack = 0xFFFFFFDC;
+constexpr QRgb Placeholder = 0x80000000;
 // White seen through: the frames laid over a shade.
 constexpr QRgb WhiteVeil215 = 0xD7FFFFFF;
 constexpr QRgb WhiteVeil200 = 0xC8FFFFFF;
@@ -151,7 +169,7 @@ QRgb rgb(Role role)
     case Role::CardCaption:
         return Ink;
     case Role::Emphasis:
-        return Crimson;
+        return DeepCrimson;
     case Role::Waiting:
         return DarkCyan;
     case Role::InfoText:
@@ -162,6 +180,8 @@ QRgb rgb(Role role)
         return GuideInk;
     case Role::TextOnDark:
         return White;
+    case Role::ChoiceText:
+        return Black;
     case Role::LostPass:
         return Rust;
     case Role::FileFound:
@@ -368,6 +388,73 @@ QFont font(FontRole role)
     }
     }
     return QFont();
+}
+
+QPalette palette()
+{
+    using namespace Swatch;
+    const auto c = [](QRgb rgba) { return QColor::fromRgba(rgba); };
+    QPalette p;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        p.setColor(group, QPalette::Window, c(Control));
+        p.setColor(group, QPalette::WindowText, c(disabled ? DisabledText : Black));
+        p.setColor(group, QPalette::Base, c(disabled ? Control : White));
+        p.setColor(group, QPalette::AlternateBase, c(Control));
+        p.setColor(group, QPalette::Text, c(disabled ? DisabledText : Black));
+        p.setColor(group, QPalette::Button, c(Control));
+        p.setColor(group, QPalette::ButtonText, c(disabled ? DisabledText : Black));
+        p.setColor(group, QPalette::BrightText, c(White));
+        p.setColor(group, QPalette::Light, c(ControlLight));
+        p.setColor(group, QPalette::Midlight, c(ControlMidlight));
+        p.setColor(group, QPalette::Mid, c(ControlMid));
+        p.setColor(group, QPalette::Dark, c(disabled ? DisabledDark : ControlDark));
+        p.setColor(group, QPalette::Shadow, c(disabled ? DisabledShadow : ControlShadow));
+        p.setColor(group, QPalette::Highlight, c(disabled ? DisabledHighlight : Selection));
+        p.setColor(group, QPalette::HighlightedText, c(White));
+        p.setColor(group, QPalette::Link, c(LinkBlue));
+        p.setColor(group, QPalette::LinkVisited, c(LinkVisited));
+        p.setColor(group, QPalette::ToolTipBase, c(TipBack));
+        p.setColor(group, QPalette::ToolTipText, c(Black));
+        p.setColor(group, QPalette::PlaceholderText, c(Placeholder));
+    }
+    return p;
+}
+
+namespace {
+
+// Puts the program's palette back whenever the application's palette is replaced.
+class PaletteKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !m_restoring &&
+            QApplication::palette() != Look::palette()) {
+            m_restoring = true;
+            QApplication::setPalette(Look::palette());
+            m_restoring = false;
+        }
+        return false;
+    }
+
+private:
+    bool m_restoring = false;
+};
+
+} // namespace
+
+void wearPalette()
+{
+    QApplication::setPalette(palette());
+    static QPointer<PaletteKeeper> keeper;
+    if (!keeper) {
+        keeper = new PaletteKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
 }
 
 void setKind(QWidget* widget, Kind kind)

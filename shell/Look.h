@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 
 class QWidget;
@@ -44,6 +45,7 @@ enum class Role
     FineText,    // the information window's maker notice and version
     GuideText,   // the guide's page
     TextOnDark,  // titles and buttons on dark grounds
+    ChoiceText,  // the chooser's two buttons, on their bright arrows' colours
     LostPass,    // the card editor's "lost" check
     FileFound,   // an attachment's name whose file is in the attachments folder
     FileMissing, // an attachment's name whose file is not there
@@ -123,6 +125,18 @@ Q_ENUM_NS(Role)
 
 QColor color(Role role);
 QRgb rgb(Role role);
+
+// The program's own palette: the light one these colours are drawn for, whatever the desktop's
+// colour scheme. The look paints its own light grounds (the shades behind every screen, the sheets,
+// the white and yellow fields) and texts take their colour from the palette, so a desktop's dark
+// palette would put light text on them. Every role of every colour group is set, so that nothing
+// of the desktop's palette shows through.
+QPalette palette();
+
+// Makes the application wear palette(), now and again whenever something replaces the
+// application's palette (a desktop whose colour scheme changes while the program runs). The
+// standard dialogs and message boxes wear it too, as they stand over these windows.
+void wearPalette();
 
 enum class FontRole
 {

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -526,6 +527,10 @@ void FocusMarks::place(QWidget* field, QWidget* mark)
 
 bool FocusMarks::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window minimised (hidden by the window manager, a spontaneous hide) comes back as it was;
+    // one that closes leaves no mark behind.
+    if (event->type() == QEvent::Hide && event->spontaneous())
+        return false;
     if (watched == m_screen) {
         if (event->type() == QEvent::Hide)
             hideAll();
@@ -584,7 +589,7 @@ bool FieldColours::eventFilter(QObject* watched, QEvent* event)
     // A hidden screen keeps no focused colour: it is shown again with every field at rest, and the
     // field that then takes the focus is painted as it gets it.
     if (watched == parent()) {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             for (const Colouring& c : std::as_const(m_fields))
                 paint(c.field, c.atRest);
         return false;
@@ -846,9 +851,44 @@ void centreOnScreen(QWidget* window)
     window->move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
 }
 
+namespace {
+
+// A dialog frame asks for no minimise box, but some window managers draw their own boxes whatever
+// the hints say (openbox keeps minimise and close on every titled window). Minimised there, a
+// dialog would vanish with nothing on the desktop to bring it back, and a modal one would leave
+// the program blocked behind it: it comes back at once.
+class StaysOnDesktop : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->windowState() & Qt::WindowMinimized)
+            QTimer::singleShot(0, window, [window] {
+                if (!(window->windowState() & Qt::WindowMinimized) || !window->isVisible())
+                    return;
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->raise();
+                window->activateWindow();
+            });
+        return false;
+    }
+};
+
+} // namespace
+
 void makeFixedDialogFrame(QWidget* window)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (!window->property("staysOnDesktop").toBool()) {
+        window->setProperty("staysOnDesktop", true);
+        window->installEventFilter(new StaysOnDesktop(window));
+    }
     if (QLayout* layout = window->layout())
         layout->setSizeConstraint(QLayout::SetFixedSize);
     else

@@ -302,7 +302,8 @@ void onEscape(QWidget* window, std::function<void()> action);
 void centreOnScreen(QWidget* window);
 
 // Fixed single border, no title-bar buttons: a dialog frame without close, minimise or maximise
-// box. The window keeps its size.
+// box. The window keeps its size, and comes back at once when a window manager that draws a
+// minimise box anyway minimises it.
 void makeFixedDialogFrame(QWidget* window);
 
 // The dialog frame of a window the operator may enlarge (a large grid): no close or minimise box, a

@@ -517,23 +517,23 @@ class OperatorTest(ProgramTest):
         self.assertEqual(self.p.cards()[0]["Recapiti"], "int. 31 bis")
 
     def test_second_start_brings_the_running_window_forward(self):
-        self.wait_active("Ingressario - Accesso")
+        title = "Ingressario - Schedario Pass"
+        self.open_work_area("SCHEDARIO PASS", title)
         self.d.xdotool("getactivewindow", "windowminimize")
         # The operator works in another program meanwhile: it has the focus.
         other = subprocess.Popen(["xmessage", "-title", "altro programma", "altro"], env=self.desktop.env)
         self.helpers.append(other)
         self.wait_active("altro programma")
-        hidden = self.d.xdotool("search", "--onlyvisible", "--name", "Ingressario - Accesso", check=False)
-        self.assertFalse(hidden.stdout.strip(), "the login window did not minimise")
+        hidden = self.d.xdotool("search", "--onlyvisible", "--name", title, check=False)
+        self.assertFalse(hidden.stdout.strip(), "the card editor did not minimise")
         second = subprocess.run([self.p.path(os.path.basename(ARGS.program))], cwd=self.p.folder,
                                 env=self.desktop.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True, timeout=30)
         self.assertEqual(second.returncode, 0, second.stderr)
         self.assertIn("Ingressario è già aperto su questa cartella dei dati", second.stderr)
-        self.wait_active("Ingressario - Accesso")
-        shown = self.d.xdotool("search", "--onlyvisible", "--name", "Ingressario - Accesso", check=False)
-        self.assertTrue(shown.stdout.strip(), "the login window is still minimised")
-        self.login()
+        self.wait_active(title)
+        shown = self.d.xdotool("search", "--onlyvisible", "--name", title, check=False)
+        self.assertTrue(shown.stdout.strip(), "the card editor is still minimised")
 
     def test_export_escapes_markup_in_card_texts(self):
         self.program.stop()

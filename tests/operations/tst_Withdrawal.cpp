@@ -11,6 +11,7 @@
 #include "tests/archives/HandLayouts.h"
 #include "tests/operations/OperationFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,6 +40,7 @@ private slots:
     void statusTexts();
     void chooserRoutesOnClose_data();
     void chooserRoutesOnClose();
+    void chooserEnterStartsAWithdrawal();
 };
 
 namespace {
@@ -313,6 +316,40 @@ void TestWithdrawal::chooserRoutesOnClose()
             QVERIFY(screen->panAvvio->isVisible());
             QVERIFY(screen->close());
         }
+    }
+}
+
+// The chooser opens with the focus on its first operation, so that Enter, the key an operator
+// presses first, starts a withdrawal rather than opening the guide; each time it is shown again.
+void TestWithdrawal::chooserEnterStartsAWithdrawal()
+{
+    TestContext t;
+    TfrmRitiri ritiri(t.ctx);
+    TfrmRiconsegne riconsegne(t.ctx);
+    TfrmMenuOperazioni chooser(t.ctx);
+    chooser.setScreens(&ritiri, &riconsegne);
+
+    // A window that Enter would open modally (the guide) is noted and closed, so the test goes on.
+    QStringList opened;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, &chooser, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened << modal->objectName();
+            modal->close();
+        }
+    });
+    watch.start();
+
+    for (int round = 0; round < 2; ++round) {
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+        QTest::keyClick(chooser.windowHandle(), Qt::Key_Return);
+        QVERIFY2(opened.isEmpty(), qPrintable(u"Enter opened "_s + opened.join(u", "_s)));
+        QVERIFY(!chooser.isVisible());
+        QVERIFY(ritiri.isVisible());
+        QVERIFY(!riconsegne.isVisible());
+        QVERIFY(ritiri.close());
     }
 }
 

@@ -34,8 +34,10 @@ const QString EmptyFile = u"L'archivio non contiene nessuna scheda."_s;
 const QString Inserted = u"La scheda corrente è stata inserita in archivio."_s;
 const QString Saved = u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s;
 const QString UnsavedChanges = u"Salvare le modifiche alla scheda?"_s;
-const QString ChangedElsewhere = u"Attenzione: la scheda è stata modificata da un'altra postazione dopo essere stata "
-                                 u"visualizzata.\n\r\n\rVisualizzare di nuovo la scheda e ripetere le modifiche."_s;
+const QString ChangedElsewhereShown =
+    u"Attenzione: la scheda è stata modificata da un'altra postazione dopo essere stata visualizzata.\n\r\n\r"
+    u"Ora è mostrata com'è in archivio, con le modifiche digitate qui al loro posto: controllarla e premere Salva "
+    u"per salvarle."_s;
 
 PassRecord plainCard(int n)
 {
@@ -670,18 +672,17 @@ private slots:
         e.click(u"cmdSalva"_s);
         QCOMPARE(e.t.messages.calls.size(), 1);
         QCOMPARE(e.t.messages.calls[0].kind, MessageCall::Warning);
-        QCOMPARE(e.t.messages.calls[0].text, ChangedElsewhere);
+        QCOMPARE(e.t.messages.calls[0].text, ChangedElsewhereShown);
         QCOMPARE(e.fileBytes(), before);
-        QCOMPARE(e.shown(), typed);
+        // The card as it is now, with the typed notes over it; nothing to type again.
+        PassRecord merged = elsewhere;
+        merged.Note = typed.Note;
+        QCOMPARE(e.shown(), merged);
         QCOMPARE(e.position(), u"2"_s);
 
-        // Shown again, the card saves normally.
-        e.click(u"cmdUltimo"_s);
-        e.type(u"txtNote"_s, u"modifica locale"_s);
         e.click(u"cmdSalva"_s);
         QCOMPARE(e.t.messages.lastText(), Saved);
-        elsewhere.Note = u"modifica locale"_s;
-        QCOMPARE(e.cardAt(2), elsewhere);
+        QCOMPARE(e.cardAt(2), merged);
     }
 
     // Whatever another workstation changed in the card after it was shown here — the lost flag, the
@@ -694,6 +695,7 @@ private slots:
         QTest::newRow("attachment name") << u"File02"_s;
         QTest::newRow("attachment description") << u"Desc03"_s;
         QTest::newRow("identifier") << u"Codice"_s;
+        QTest::newRow("the field typed here") << u"Recapiti"_s;
     }
 
     void saveRefusesToUndoAnEditMadeElsewhere()
@@ -705,11 +707,12 @@ private slots:
         e.type(u"txtRecapiti"_s, u"int. 77"_s);
 
         PassRecord elsewhere = e.cardAt(2);
-        QString PassRecord::*member = field == u"Smarrita"_s ? &PassRecord::Smarrita
-                                      : field == u"Note"_s   ? &PassRecord::Note
-                                      : field == u"File02"_s ? &PassRecord::File02
-                                      : field == u"Desc03"_s ? &PassRecord::Desc03
-                                                             : &PassRecord::Codice;
+        QString PassRecord::*member = field == u"Smarrita"_s   ? &PassRecord::Smarrita
+                                      : field == u"Note"_s     ? &PassRecord::Note
+                                      : field == u"File02"_s   ? &PassRecord::File02
+                                      : field == u"Desc03"_s   ? &PassRecord::Desc03
+                                      : field == u"Recapiti"_s ? &PassRecord::Recapiti
+                                                               : &PassRecord::Codice;
         elsewhere.*member = field == u"Smarrita"_s ? PassValues::No : u"altra postazione"_s;
         QVERIFY(withCardFile(e.t.ctx.programFolder, [&](CardFile& f) { return f.rewriteAt(2, elsewhere); }));
         const QByteArray before = e.fileBytes();
@@ -718,10 +721,19 @@ private slots:
         e.click(u"cmdSalva"_s);
         QCOMPARE(e.t.messages.calls.size(), 1);
         QCOMPARE(e.t.messages.calls[0].kind, MessageCall::Warning);
-        QCOMPARE(e.t.messages.calls[0].text, ChangedElsewhere);
+        QCOMPARE(e.t.messages.calls[0].text, ChangedElsewhereShown);
         QCOMPARE(e.fileBytes(), before);
-        QCOMPARE(e.shown(), typed);
+        // The other workstation's change is shown, and what was typed here stays over it (where
+        // both changed the same field, the text typed here, which the operator sees before saving).
+        PassRecord merged = elsewhere;
+        merged.Recapiti = typed.Recapiti;
+        QCOMPARE(e.shown(), merged);
         QCOMPARE(e.position(), u"2"_s);
+
+        // Saved again, the file takes both.
+        e.click(u"cmdSalva"_s);
+        QCOMPARE(e.t.messages.lastText(), Saved);
+        QCOMPARE(e.cardAt(2), merged);
     }
 
     // The editor's own save is what the next save compares with: saving twice, and saving a card
