@@ -49,8 +49,10 @@ class PrintServer:
         self.proc = subprocess.Popen(["/usr/sbin/cupsd", "-f", "-c", os.path.join(self.work, "cupsd.conf"),
                                       "-s", os.path.join(self.work, "cups-files.conf")],
                                      stdout=self.log, stderr=subprocess.STDOUT)
-        self.env = dict(os.environ, CUPS_SERVER=os.path.join(self.work, "cups.sock"))
-        wait_until(lambda: self.run("lpstat", "-r").returncode == 0, 20, "the print server")
+        self.env = dict(os.environ, CUPS_SERVER=os.path.join(self.work, "cups.sock"), LC_ALL="C")
+        # lpstat -r exits 0 whether or not the scheduler runs: its words (in English) tell.
+        wait_until(lambda: self.run("lpstat", "-r").stdout.strip() == "scheduler is running", 20,
+                   "the print server")
         self.run("lpadmin", "-p", QUEUE, "-v", "file:" + self.output, "-E", "-P",
                  os.path.join(self.work, "pdf-file.ppd"), check=True)
         self.run("lpadmin", "-d", QUEUE, check=True)

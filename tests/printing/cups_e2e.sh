@@ -60,11 +60,13 @@ cp "$CUPS_FILES/pdf-file.ppd" "$WORK/pdf-file.ppd"
 /usr/sbin/cupsd -f -c "$WORK/cupsd.conf" -s "$WORK/cups-files.conf" >"$WORK/log/cupsd.out" 2>&1 &
 CUPSD_PID=$!
 export CUPS_SERVER="$WORK/cups.sock"
-for _ in $(seq 1 100); do
-    lpstat -r >/dev/null 2>&1 && break
+# lpstat -r exits 0 whether or not the scheduler runs: its words (in English) tell.
+running() { LC_ALL=C lpstat -r 2>/dev/null | grep -qx "scheduler is running"; }
+for _ in $(seq 1 200); do
+    running && break
     sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || { cat "$WORK/log/cupsd.out" "$WORK/log/error_log" 2>/dev/null; echo "FAIL: cupsd did not start"; exit 1; }
+running || { cat "$WORK/log/cupsd.out" "$WORK/log/error_log" 2>/dev/null; echo "FAIL: cupsd did not start"; exit 1; }
 
 lpadmin -p "$QUEUE" -v "file:$OUT/none.pdf" -E -P "$WORK/pdf-file.ppd"
 lpadmin -d "$QUEUE"
