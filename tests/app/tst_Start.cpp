@@ -116,10 +116,11 @@ std::optional<Run> runAsNobody(const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"XDG_RUNTIME_DIR"_s);
     environment.insert(u"HOME"_s, u"/nonexistent"_s);
-    return runProgram(u"setpriv"_s,
-                      QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, Program} +
-                          arguments,
-                      environment);
+    const QStringList asNobody{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, Program};
+    // A build in a folder that other users cannot enter (a home folder) cannot be run as nobody.
+    if (runProgram(u"setpriv"_s, asNobody + QStringList{u"--version"_s}, environment).exitCode != 0)
+        return std::nullopt;
+    return runProgram(u"setpriv"_s, asNobody + arguments, environment);
 }
 
 } // namespace
@@ -273,6 +274,10 @@ private slots:
         if (display == u":97"_s && QFileInfo::exists(u"/tmp/.X11-unix/X97"_s))
             QSKIP("an X server answers on :97 here");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A runtime folder of the test's own: without one, Qt's own warning about it would come first.
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
         if (display != u"-"_s) {
             env.remove(u"QT_QPA_PLATFORM"_s);
             env.remove(u"WAYLAND_DISPLAY"_s);
@@ -419,7 +424,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(data).constData(), mode_t(mode)) == 0);
         const std::optional<Run> run = runAsNobody({u"--verifica"_s, u"--cartella"_s, data});
         if (!run)
-            QSKIP("needs root and setpriv to run the program as another user");
+            QSKIP("needs root, setpriv and a build that another user may run");
         QVERIFY2(run->exitCode > 0, qPrintable(run->out + run->err));
         QVERIFY2(run->err.contains(u"la cartella dei dati "_s + data + u"/ "_s + told), qPrintable(run->err));
         QVERIFY(!run->err.contains(u"password errata"_s));
