@@ -10,6 +10,7 @@
 
 #include "app/WindowSet.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/WindowTour.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -32,6 +33,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using WindowTour::child;
+using WindowTour::click;
+using WindowTour::settle;
+using WindowTour::topLevel;
 
 constexpr double leastContrast = 4.5;
 
@@ -135,35 +141,6 @@ Reading measureGround(const QImage& picture)
             r.seen = true;
         }
     return r;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-}
-
-QWidget* topLevel(const QString& objectName)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == objectName && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-QWidget* child(QWidget* window, const QString& name)
-{
-    QWidget* found = window ? window->findChild<QWidget*>(name) : nullptr;
-    if (!found)
-        qFatal("%s has no %s", window ? qPrintable(window->objectName()) : "(no window)", qPrintable(name));
-    return found;
-}
-
-void click(QWidget* window, const QString& name)
-{
-    QTest::mouseClick(child(window, name), Qt::LeftButton);
 }
 
 QString where(const QWidget* w, const QWidget* window)
@@ -312,32 +289,6 @@ class TestDarkPalette : public QObject
         }
     }
 
-    // Runs `open`, which brings up the modal window `name`, checks it while its loop runs, and
-    // closes it.
-    void checkModal(const QString& name, const std::function<void()>& open,
-                    const std::function<void(QWidget*)>& inside = {})
-    {
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget* window = topLevel(name);
-            if (!window)
-                return;
-            poll.stop();
-            seen = true;
-            check(window);
-            if (inside)
-                inside(window);
-            if (window->isVisible())
-                window->close();
-        });
-        poll.start();
-        open();
-        if (!seen)
-            failures << name + u" did not open"_s;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -366,86 +317,12 @@ private slots:
 
     void everyTextReadable()
     {
-        const auto pickFirst = [](QWidget* list) {
-            auto* lines = qobject_cast<QAbstractItemView*>(child(list, u"lstRecords"_s));
-            const QRect r = lines->visualRect(lines->model()->index(0, 0));
-            QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, QPoint(30, r.center().y()));
-        };
         QApplication::setPalette(darkPalette()); // the desktop starts dark
         WindowSet windows(t.ctx);
         QApplication::setPalette(darkPalette()); // and turns dark while the program runs
         settle();
-
-        QWidget* login = windows.mainWindow();
-        login->show();
-        check(login);
-        click(login, u"btnCambiaPassword"_s);
-        QWidget* change = topLevel(u"frmCambiaPassword"_s);
-        check(change);
-        if (change)
-            change->close();
-        login->hide();
-
-        QWidget* launcher = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"frmAvvio"_s)
-                launcher = w;
-        QVERIFY(launcher);
-        launcher->show();
-        check(launcher);
-        checkModal(u"frmInfo"_s, [&] { click(launcher, u"imgInfo"_s); });
-        checkModal(u"frmSplash"_s, [&] { click(launcher, u"imgSplash"_s); });
-        checkModal(u"frmGuida"_s, [&] { click(launcher, u"imgGuida"_s); });
-
-        click(launcher, u"btnApp01"_s);
-        QWidget* cards = topLevel(u"frmSchedario_Chiavi"_s);
-        check(cards);
-        checkModal(
-            u"frmTrovaSchedario_Chiavi"_s, [&] { click(cards, u"cmdTrova"_s); },
-            [&](QWidget* w) {
-                click(w, u"btnCerca"_s);
-                check(w);
-            });
-        checkModal(u"frmAllegaCartella"_s, [&] { click(cards, u"cmdFile"_s); });
-        checkModal(u"frmStampaScheda_Chiave"_s, [&] { click(cards, u"cmdStampa"_s); });
-        checkModal(u"frmExpChiavi"_s, [&] { click(cards, u"cmdEsporta"_s); });
-        checkModal(u"frmRiepSmarrite"_s, [&] { click(cards, u"cmdSmarrite"_s); });
-        cards->close();
-
-        click(launcher, u"btnApp02"_s);
-        QWidget* chooser = topLevel(u"frmMenuOperazioni"_s);
-        check(chooser);
-        click(chooser, u"btnOrizzontali"_s);
-        QWidget* withdrawals = topLevel(u"frmRitiri"_s);
-        check(withdrawals);
-        checkModal(
-            u"frmRiepChiaviRitiro"_s, [&] { click(withdrawals, u"btnSeleziona"_s); }, pickFirst);
-        check(withdrawals);
-        checkModal(u"frmStampaScheda_Ritiro"_s, [&] { click(withdrawals, u"btnStampa"_s); });
-        withdrawals->close();
-
-        click(launcher, u"btnApp02"_s);
-        chooser = topLevel(u"frmMenuOperazioni"_s);
-        click(chooser, u"btnVerticali"_s);
-        QWidget* returns = topLevel(u"frmRiconsegne"_s);
-        check(returns);
-        checkModal(
-            u"frmRiepChiaviRiconsegna"_s, [&] { click(returns, u"btnSeleziona"_s); }, pickFirst);
-        check(returns);
-        checkModal(u"frmStampaScheda_Riconsegna"_s, [&] { click(returns, u"btnStampa"_s); });
-        QTest::keyClicks(child(returns, u"txtPersonaRic"_s), u"Mario Rossi"_s);
-        checkModal(
-            u"frmRiepilogo_Operazione"_s, [&] { click(returns, u"btnApplica"_s); },
-            [&](QWidget* w) { click(w, u"btnOK"_s); });
-        if (QWidget* r = topLevel(u"frmRiconsegne"_s))
-            r->close();
-
-        click(launcher, u"btnApp03"_s);
-        QWidget* history = topLevel(u"frmMenuRiepilogo"_s);
-        check(history);
-        checkModal(u"frmRiepilogo"_s, [&] { click(history, u"btnRiepilogo"_s); });
-        checkModal(u"frmRiepDaRiconsegnare"_s, [&] { click(history, u"cmdWeb"_s); });
-        history->close();
+        for (const QString& name : WindowTour::walk(windows, [this](QWidget*w, const QString&) { check(w); }))
+            failures << name + u" did not open"_s;
 
         for (const QString& failure : std::as_const(failures))
             qWarning("%s", qPrintable(failure));
