@@ -290,15 +290,7 @@ class TestDarkPalette : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        for (const char* file : {"Schedario_Pass.pro", "Storico_Operazioni.pro", "unins000.dll"}) {
-            const QString name = QString::fromLatin1(file);
-            QVERIFY(QFile::copy(QStringLiteral(INGRESSARIO_FIXTURES "/") + name, t.ctx.file(name)));
-            QFile::setPermissions(t.ctx.file(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        QDir(t.ctx.programFolder).mkpath(u"Documenti_Allegati"_s);
-    }
+    void initTestCase() { WindowTour::placeFixtures(t.ctx); }
 
     // The measure itself: dark text on white passes, light grey on white does not.
     void measureTellsTextFromGround()

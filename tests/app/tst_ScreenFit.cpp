@@ -121,12 +121,7 @@ class TestScreenFit : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char* file : {"Schedario_Pass.pro", "Storico_Operazioni.pro", "unins000.dll"}) {
-            const QString name = QString::fromLatin1(file);
-            QVERIFY(QFile::copy(QStringLiteral(INGRESSARIO_FIXTURES "/") + name, t.ctx.file(name)));
-            QFile::setPermissions(t.ctx.file(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        QDir(t.ctx.programFolder).mkpath(u"Documenti_Allegati"_s);
+        WindowTour::placeFixtures(t.ctx);
         // The screen the environment asked for, scaled.
         const QSize asked = QSize(QGuiApplication::primaryScreen()->geometry().size() *
                                   QGuiApplication::primaryScreen()->devicePixelRatio());

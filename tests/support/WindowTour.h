@@ -11,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,18 @@
 #include <functional>
 
 namespace WindowTour {
+
+// Places the fixtures the walk reads in `ctx`'s data folder: the cards it picks, the history it
+// shows, the password, an empty attachments folder.
+inline void placeFixtures(const AppContext& ctx)
+{
+    for (const char* file : {"Schedario_Pass.pro", "Storico_Operazioni.pro", "unins000.dll"}) {
+        const QString name = QString::fromLatin1(file);
+        QVERIFY(QFile::copy(QStringLiteral(INGRESSARIO_FIXTURES "/") + name, ctx.file(name)));
+        QFile::setPermissions(ctx.file(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QVERIFY(QDir(ctx.programFolder).mkpath(QStringLiteral("Documenti_Allegati")));
+}
 
 // Lets the posted events (layouts, shows, paints) run.
 inline void settle()
